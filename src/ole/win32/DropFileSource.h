@@ -1,0 +1,34 @@
+// The file drag of the list: the paths in Files leave as one OLE drag that offers copy, move
+// and link (CF_HDROP, "Shell IDList Array", the file name formats), run synchronously.
+#pragma once
+
+#include "platform/win32/WinApi.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ole/DragRules.h"
+
+namespace nesk {
+
+class TDropFileSource {
+public:
+    TDropFileSource();
+    ~TDropFileSource();
+    TDropFileSource(const TDropFileSource&) = delete;
+    TDropFileSource& operator=(const TDropFileSource&) = delete;
+
+    // The paths of the drag; they stay after the drag has ended, for the own-drag test.
+    const std::vector<std::wstring>& Files() const;
+    void SetFiles(std::vector<std::wstring> files);
+
+    // Runs the drag loop and returns when the drag has ended.
+    TDragResult Execute(bool asynchronous = false);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nesk
