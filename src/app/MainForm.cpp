@@ -195,6 +195,7 @@ void TMainForm::FormCreate(const std::wstring& argument, bool hasArgument)
     ApplyFonts();
     CreateControls();
     CreateDropTarget();
+    CreateDragSources();
     LoadStartupList(argument, hasArgument);
 }
 

@@ -14,8 +14,11 @@
 #include "chrome/win32/TitleBar.h"
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
+#include "ole/win32/DropFileSource.h"
+#include "ole/win32/DropURLSource.h"
 #include "ole/win32/DropURLTarget.h"
 #include "platform/win32/Handles.h"
+#include "shell/win32/ContextMenuEx.h"
 
 namespace nesk {
 
@@ -110,22 +113,38 @@ public:
 
     // Drops and clipboard import (MainFormDrop.cpp).
     std::unique_ptr<TQivFormDropFiles> QivFormDropFiles;  // the whole window is its target
-    // Paths of the last file drag that started in this window; a drop that brings them back
-    // is ignored. The outgoing drag fills it.
-    std::vector<std::wstring> DropFileSourceFiles;
     void QivFormDropFilesDropFiles();
     // The list's link drop target; it also takes the file manager's drops onto the list.
     std::unique_ptr<TDropURLTarget> DropURLTarget;
-    // The address of the last link drag that started in this window; a drop that brings it
-    // back is ignored. The outgoing link drag fills it.
-    std::string DropURLSourceURL;
     void DropURLTargetDrop(TShiftState shift, POINT point, DWORD& effect);
     // Writes the shortcut file for the link in ListBoxURL and inserts it at `index` (-1: the end).
     void CreateShortcutItem(int index);
     void TBClipClick();
     void ReadClipboardFiles();
 
+    // What leaves the list (MainFormOutgoing.cpp). The sources keep what they carried last:
+    // a drop that brings back the files of DropFileSource, or the address of DropURLSource,
+    // is our own drag coming back and is ignored.
+    std::unique_ptr<TDropFileSource> DropFileSource;
+    std::unique_ptr<TDropURLSource> DropURLSource;
+    std::unique_ptr<TContextMenuEx> ContextMenuEx;
+    enum TMouseButton { mbLeft, mbRight, mbMiddle };
+    // (x, y) in the list's client coordinates.
+    void ListBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void ListBoxMouseLeave();
+    // One link drag of the Internet Shortcut file at `path`; returns when it has ended.
+    void StartLinkDrag(const std::wstring& path);
+
 private:
+    // What leaves the list (MainFormOutgoing.cpp).
+    void CreateDragSources();
+    void SetDropTargetsEnabled(bool enabled);
+    // ContextMenuEx's files: the selected items that exist; false when none does.
+    bool TakeSelectionForMenu();
+    void ListBoxMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool trackingMouseLeave_ = false;
+
     // Drops and clipboard import (MainFormDrop.cpp).
     void CreateDropTarget();
     void OpenDroppedListFile(const std::wstring& path);
@@ -168,6 +187,9 @@ private:
     // list starts at its top.
     void ReloadListControl(bool keepScroll);
     UniqueWindow ShowProbeProgress();
+    // Dispatches the paint messages waiting now, so a window busy in a handler stays painted.
+    static void LetPaintsThrough();
+    static void WaitPainted(DWORD milliseconds);
     std::pair<int, int> VisibleRows() const;
     void ListBoxKeyDown(WPARAM key);
     void ListBoxKeyPress(wchar_t ch);
