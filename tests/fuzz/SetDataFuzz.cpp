@@ -28,7 +28,7 @@ void CheckRaw(const TRawDataFormat& raw)
     for (const auto& f : raw.Formats()) {
         FUZZ_CHECK(!f.bytes.empty() && f.bytes.size() <= TRawDataFormat::kMaxFormatBytes);
         FUZZ_CHECK(f.mediumKind == nesk::kMediumGlobal || f.mediumKind == nesk::kMediumStream);
-        FUZZ_CHECK(++seen[{f.cfFormat, f.aspect}] == 1);
+        FUZZ_CHECK(++seen[std::make_pair(f.cfFormat, f.aspect)] == 1);
         FUZZ_CHECK(raw.Find(f.cfFormat, f.aspect, f.mediumKind) == &f);
         total += f.bytes.size();
     }
