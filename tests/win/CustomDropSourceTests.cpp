@@ -6,6 +6,7 @@
 #include <shldisp.h>
 
 #include <cstring>
+#include <thread>
 
 #include "exchange/DropFilesBlock.h"
 #include "ole/RawDataFormat.h"
@@ -345,6 +346,67 @@ TEST_F(CustomDropSourceTest, TheDragLoopGoesOnDropsOrCancels)
         EXPECT_EQ(c.source->GiveFeedback(c.feedback), DRAGDROP_S_USEDEFAULTCURSORS);
         EXPECT_EQ(c.source->QueryContinueDrag(c.escape, c.keys), c.result);
     }
+}
+
+// Waits for `event` while running the calls that other apartments make into this thread.
+bool PumpUntil(HANDLE event)
+{
+    DWORD deadline = GetTickCount() + 10000;
+    while (WaitForSingleObject(event, 0) != WAIT_OBJECT_0) {
+        if (static_cast<LONG>(deadline - GetTickCount()) <= 0)
+            return false;
+        MsgWaitForMultipleObjects(1, &event, FALSE, 100, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    return true;
+}
+
+TEST_F(CustomDropSourceTest, AnotherApartmentReadsThroughAProxyAndIsCutOffWhenTheSourceGoes)
+{
+    // As a target in another process holds it: through COM's marshalling, possibly for longer
+    // than the drag.
+    auto owned = std::make_unique<TDropFileSource>();
+    owned->SetFiles({L"C:\\a.txt", L"C:\\b.txt"});
+    IStream* marshalled = nullptr;
+    ASSERT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDataObject, owned->DataObject(), &marshalled), S_OK);
+    HANDLE read = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE gone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::vector<std::wstring> names;
+    testing::DataRead hdrop;
+    HRESULT afterwards = S_OK;
+    std::thread target([&] {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        IDataObject* proxy = nullptr;
+        if (SUCCEEDED(CoGetInterfaceAndReleaseStream(marshalled, IID_IDataObject, reinterpret_cast<void**>(&proxy)))) {
+            names = testing::FormatNames(proxy);
+            hdrop = ReadData(proxy, CF_HDROP);
+            SetEvent(read);
+            WaitForSingleObject(gone, 10000);
+            afterwards = ReadData(proxy, CF_HDROP).result;
+            proxy->Release();
+        }
+        SetEvent(read);
+        CoUninitialize();
+        SetEvent(done);
+    });
+    EXPECT_TRUE(PumpUntil(read));
+    owned.reset();
+    SetEvent(gone);
+    EXPECT_TRUE(PumpUntil(done));
+    target.join();
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"CF_HDROP", L"Shell IDList Array", L"FileNameW", L"FileName"}));
+    EXPECT_EQ(ParseDropFiles(hdrop.bytes.data(), hdrop.bytes.size()).names,
+              (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
+    // The source is gone: the call fails in COM instead of reaching freed memory (Wine says
+    // so with "unknown interface", Windows with "not connected").
+    EXPECT_TRUE(afterwards == CO_E_OBJNOTCONNECTED || afterwards == RPC_E_DISCONNECTED ||
+                afterwards == HRESULT_FROM_WIN32(RPC_S_UNKNOWN_IF))
+        << std::hex << afterwards;
+    for (HANDLE event : {read, gone, done})
+        CloseHandle(event);
 }
 
 }  // namespace
