@@ -213,6 +213,16 @@ TEST_F(DropFileSourceTest, IdentifierListsAreRelativeToTheDeepestCommonFolder)
     EXPECT_EQ((*lists)[0], IdListOf(folder)) << "the folder that holds A and B";
     EXPECT_EQ(IdListItemCount((*lists)[1].data()), 2u) << "folder, file";
     EXPECT_EQ(IdListItemCount((*lists)[2].data()), 2u);
+
+    // Another list of paths gets lists of its own.
+    source.SetFiles({files[0]});
+    cida = ReadData(source.DataObject(), Cf(L"Shell IDList Array"));
+    lists = ParseCida(cida.bytes.data(), cida.bytes.size());
+    ASSERT_TRUE(lists);
+    ASSERT_EQ(lists->size(), 2u);
+    EXPECT_EQ((*lists)[0], IdListOf(folder + L"A\\"));
+    for (const std::wstring& file : files)
+        DeleteFileW(file.c_str());
     RemoveDirectoryW((folder + L"A").c_str());
     RemoveDirectoryW((folder + L"B").c_str());
 }

@@ -46,7 +46,12 @@ public:
         AddDataFormat(TDataFormatKind::FileMap);  // never filled: its formats are never offered
     }
 
-    std::vector<std::wstring> FFiles;
+    const std::vector<std::wstring>& Files() const { return FFiles; }
+    void SetFiles(std::vector<std::wstring> files)
+    {
+        FFiles = std::move(files);
+        idLists_.reset();
+    }
 
 protected:
     bool HasData(TDataFormatKind kind) const override { return kind == TDataFormatKind::File && !FFiles.empty(); }
@@ -55,10 +60,18 @@ protected:
     {
         if (kind != TDataFormatKind::File)
             return std::nullopt;
-        if (format == TClipboardFormatKind::PIDL)
-            return ShellIdListArray(FFiles);
-        return FileFormatBytes(format, FFiles);
+        if (format != TClipboardFormatKind::PIDL)
+            return FileFormatBytes(format, FFiles);
+        // Kept for the drag: a file manager asks for it as the pointer enters each of its
+        // windows, and every ask would parse every path twice.
+        if (!idLists_)
+            idLists_ = ShellIdListArray(FFiles);
+        return idLists_;
     }
+
+private:
+    std::vector<std::wstring> FFiles;
+    std::optional<FormatBytes> idLists_;  // of FFiles; nothing until built or when it failed
 };
 
 TDropFileSource::TDropFileSource() : impl_(std::make_unique<Impl>()) {}
@@ -67,12 +80,12 @@ TDropFileSource::~TDropFileSource() = default;
 
 const std::vector<std::wstring>& TDropFileSource::Files() const
 {
-    return impl_->FFiles;
+    return impl_->Files();
 }
 
 void TDropFileSource::SetFiles(std::vector<std::wstring> files)
 {
-    impl_->FFiles = std::move(files);
+    impl_->SetFiles(std::move(files));
 }
 
 TDragResult TDropFileSource::Execute(bool asynchronous)
