@@ -301,6 +301,8 @@ TEST_F(ContextMenuTest, NoMenuForNothingOrForPathsTheShellCannotUse)
     } cases[] = {
         {TwoFiles(), nullptr},
         {TwoFiles(), reinterpret_cast<HWND>(0x12345678)},
+        // A window of another process, whose procedure cannot be replaced.
+        {TwoFiles(), GetDesktopWindow()},
         {{}, owner_},
         {{L""}, owner_},
         {{L"relative.txt", L"\\\\\\"}, owner_},
