@@ -22,6 +22,7 @@ struct OwnerRecord {
     int initMenuPopups = 0;
     int enterMenuLoops = 0;
     int listDrawings = 0;
+    int menuChars = 0;
 };
 OwnerRecord gOwnerSaw;
 
@@ -31,6 +32,8 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         ++gOwnerSaw.initMenuPopups;
     if (message == WM_ENTERMENULOOP)
         ++gOwnerSaw.enterMenuLoops;
+    if (message == WM_MENUCHAR)
+        ++gOwnerSaw.menuChars;
     if (message == WM_DRAWITEM && reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->CtlType == ODT_LISTBOX)
         ++gOwnerSaw.listDrawings;
     return DefWindowProcW(window, message, wParam, lParam);
@@ -140,13 +143,15 @@ protected:
         return result;
     }
 
-    // DoMenuEx answered by keys pressed on the open menu.
+    // DoMenuEx answered by keys pressed on the open menu; `menuShown_` tells whether it opened.
     bool ShowMenuAndPress(TContextMenuEx& menu, const std::vector<WPARAM>& keys)
     {
+        menuShown_ = false;
         return ShowMenu(menu, [&] {
             HWND popup = OpenMenuWindow();
             if (!popup)
                 return false;
+            menuShown_ = true;
             for (WPARAM key : keys)
                 PostMessageW(popup, WM_KEYDOWN, key, 0);
             return true;
@@ -155,6 +160,50 @@ protected:
 
     std::wstring folder_;
     HWND owner_ = nullptr;
+    bool menuShown_ = false;
+};
+
+// A menu object that offers IContextMenu alone, or also IContextMenu2, or also IContextMenu3,
+// and records the messages handed to it. It lives on the test's stack.
+class FakeMenuHandler : public IContextMenu3 {
+public:
+    explicit FakeMenuHandler(int depth) : depth_(depth) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IContextMenu || (iid == IID_IContextMenu2 && depth_ >= 2) ||
+            (iid == IID_IContextMenu3 && depth_ >= 3)) {
+            *out = static_cast<IContextMenu3*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    HRESULT STDMETHODCALLTYPE QueryContextMenu(HMENU, UINT, UINT, UINT, UINT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE InvokeCommand(CMINVOKECOMMANDINFO*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetCommandString(UINT_PTR, UINT, UINT*, CHAR*, UINT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE HandleMenuMsg(UINT message, WPARAM, LPARAM) override
+    {
+        handled.push_back(message);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE HandleMenuMsg2(UINT message, WPARAM, LPARAM, LRESULT* answer) override
+    {
+        handled.push_back(message);
+        if (answer)
+            *answer = message == WM_MENUCHAR ? kMenuCharAnswer : 0;
+        return S_OK;
+    }
+
+    static constexpr LRESULT kMenuCharAnswer = MAKELRESULT(3, MNC_EXECUTE);
+    std::vector<UINT> handled;
+    ULONG references = 1;
+
+private:
+    int depth_;
 };
 
 TEST(ContextMenuFlags, EveryFlagAddsTheShellsBit)
@@ -237,12 +286,21 @@ TEST_F(ContextMenuTest, TheForwardingProcedureIsInPlaceOnlyWhileTheMenuIsOpen)
 
 TEST_F(ContextMenuTest, EscapeClosesTheMenuWithNothingRun)
 {
-    TContextMenuEx menu;
-    menu.Files = TwoFiles();
-    bool result = ShowMenuAndPress(menu, {VK_ESCAPE});
-    EXPECT_FALSE(result);
-    EXPECT_EQ(ProcedureOf(owner_), RecordingProc);
-    EXPECT_FALSE(ShellMenuOpen());
+    MakeFolder(folder_ + L"\\sub");
+    const std::vector<std::vector<std::wstring>> selections = {
+        TwoFiles(),
+        {folder_ + L"\\sub"},
+        // A drive root first: its menu alone, the rest ignored.
+        {L"C:\\", folder_ + L"\\one.txt", L"garbage"},
+    };
+    for (size_t i = 0; i < selections.size(); ++i) {
+        TContextMenuEx menu;
+        menu.Files = selections[i];
+        EXPECT_FALSE(ShowMenuAndPress(menu, {VK_ESCAPE})) << "selection " << i;
+        EXPECT_TRUE(menuShown_) << "selection " << i;
+        EXPECT_EQ(ProcedureOf(owner_), RecordingProc) << "selection " << i;
+        EXPECT_FALSE(ShellMenuOpen()) << "selection " << i;
+    }
 }
 
 TEST_F(ContextMenuTest, TheChosenCommandRunsOnTheFiles)
@@ -331,6 +389,44 @@ TEST_F(ContextMenuTest, NoMenuForNothingOrForPathsTheShellCannotUse)
     TContextMenuEx menu;
     EXPECT_FALSE(menu.DoMenu(nullptr, folder_ + L"\\one.txt", 0, 0));
     EXPECT_EQ(menu.Files, std::vector<std::wstring>{folder_ + L"\\one.txt"});
+}
+
+TEST_F(ContextMenuTest, MenuMessagesGoToTheInterfaceThatUnderstandsThem)
+{
+    for (int depth = 1; depth <= 3; ++depth) {
+        gOwnerSaw = {};
+        FakeMenuHandler fake(depth);
+        ComPtr<IContextMenu> handler = ComPtr<IContextMenu>::Borrow(&fake);
+        LRESULT menuChar = 0;
+        {
+            MenuMessageForwarding forwarding(owner_, handler);
+            // An object with IContextMenu alone gets no menu at all.
+            ASSERT_EQ(forwarding.Installed(), depth >= 2) << "depth " << depth;
+            MEASUREITEMSTRUCT measure{};
+            measure.CtlType = ODT_MENU;
+            SendMessageW(owner_, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+            DRAWITEMSTRUCT draw{};
+            draw.CtlType = ODT_MENU;
+            SendMessageW(owner_, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+            SendMessageW(owner_, WM_INITMENUPOPUP, 0, 0);
+            menuChar = SendMessageW(owner_, WM_MENUCHAR, MAKEWPARAM('x', MF_POPUP), 0);
+        }
+        EXPECT_EQ(ProcedureOf(owner_), RecordingProc) << "depth " << depth;
+        if (depth == 3) {
+            EXPECT_EQ(fake.handled, (std::vector<UINT>{WM_MEASUREITEM, WM_DRAWITEM, WM_INITMENUPOPUP, WM_MENUCHAR}));
+            EXPECT_EQ(menuChar, FakeMenuHandler::kMenuCharAnswer) << "the key picks the item the object named";
+            EXPECT_EQ(gOwnerSaw.menuChars, 0);
+        } else if (depth == 2) {
+            // IContextMenu2 knows nothing of WM_MENUCHAR: the owner answers it.
+            EXPECT_EQ(fake.handled, (std::vector<UINT>{WM_MEASUREITEM, WM_DRAWITEM, WM_INITMENUPOPUP}));
+            EXPECT_EQ(gOwnerSaw.menuChars, 1);
+        } else {
+            EXPECT_TRUE(fake.handled.empty());
+            EXPECT_EQ(gOwnerSaw.initMenuPopups, 1);
+        }
+        handler.Reset();
+        EXPECT_EQ(fake.references, 1u) << "every reference the menu took is given back, depth " << depth;
+    }
 }
 
 TEST_F(ContextMenuTest, TheProcedureGoesBackWhenTheMenuScopeIsLeftByAnError)
