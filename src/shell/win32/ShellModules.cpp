@@ -4,6 +4,7 @@
 
 #include "platform/Lifecycle.h"
 #include "platform/win32/Com.h"
+#include "shell/win32/ContextMenuEx.h"
 
 namespace nesk {
 namespace {
@@ -34,6 +35,8 @@ void StartContextMenuModule()
 void StopContextMenuModule()
 {
     RecordLifeStep(LifeStep::ContextMenu, false);
+    // A menu still open at shutdown: its interfaces go before OLE does.
+    ReleaseShellMenuState();
     gContextMenuOle.reset();
 }
 
