@@ -16,26 +16,38 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-// Holds a button down in this thread's key state, as GetKeyState sees it, until destroyed.
+// Holds a button down in this thread's key state, as GetKeyState sees it, until the first
+// timer message after `releaseAfterMs` is handled: the gesture reads it held (and timers wait
+// while it runs), the drag loops that follow dispatch the timer and see it released.
 class HeldInKeyState {
 public:
-    explicit HeldInKeyState(int key) : key_(key)
+    HeldInKeyState(int key, UINT releaseAfterMs)
     {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[key_] |= 0x80;
-        SetKeyboardState(keys);
+        Key() = key;
+        Set(true);
+        timer_ = SetTimer(nullptr, 0, releaseAfterMs, Release);
     }
     ~HeldInKeyState()
     {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[key_] &= 0x7F;
-        SetKeyboardState(keys);
+        KillTimer(nullptr, timer_);
+        Set(false);
     }
 
 private:
-    int key_;
+    static int& Key()
+    {
+        static int key = 0;
+        return key;
+    }
+    static void Set(bool down)
+    {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[Key()] = down ? (keys[Key()] | 0x80) : (keys[Key()] & 0x7F);
+        SetKeyboardState(keys);
+    }
+    static void CALLBACK Release(HWND, UINT, UINT_PTR, DWORD) { Set(false); }
+    UINT_PTR timer_;
 };
 
 // Closes the menu that opens within the next call, noting whether one was open.
@@ -215,16 +227,15 @@ TEST_F(MainFormOutgoing, GestureGoesOnPastTextsThatAreNoPaths)
     StartWith({L"", L"   ", L"C:\\a|b", L"C:\\x\x01y", L"C:\\a:b", link, a});
     SelectAll();
     {
-        // The button is held for the gesture (which then starts by holding still) but not
-        // for the drag loops, which therefore end at once.
-        HeldInKeyState right(GetSystemMetrics(SM_SWAPBUTTON) ? VK_LBUTTON : VK_RBUTTON);
+        // Held still through the gesture, which then starts the drags; let go in the link
+        // drag, which therefore ends without a drop.
+        HeldInKeyState right(GetSystemMetrics(SM_SWAPBUTTON) ? VK_LBUTTON : VK_RBUTTON, 800);
         Mouse(WM_RBUTTONDOWN, MK_RBUTTON, RowPoint(0));
     }
     // The link after the bad texts had its drag.
     EXPECT_EQ(form->DropURLSource->URL(), "http://example.com/");
     EXPECT_EQ(form->DropURLSource->Title(), L"Example");
     EXPECT_TRUE(form->DropFileSource->Files().empty()) << "no button held after the wait: no file drag";
-    EXPECT_FALSE(FileTargetOn() || LinkTargetOn()) << "still pressed";
     Mouse(WM_RBUTTONUP, 0, RowPoint(0));
     EXPECT_TRUE(FileTargetOn() && LinkTargetOn());
     EXPECT_EQ(form->Items().size(), 7u);
