@@ -16,20 +16,23 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-// Holds a button down in this thread's key state, as GetKeyState sees it, until the first
-// timer message after `releaseAfterMs` is handled: the gesture reads it held (and timers wait
-// while it runs), the drag loops that follow dispatch the timer and see it released.
+// Holds a key or button down in this thread's key state, as GetKeyState sees it, until
+// destroyed or until the first timer message after `releaseAfterMs` (when not 0) is handled:
+// the gesture reads it held (timers wait while it runs), the drag loops that follow dispatch
+// the timer and see it released.
 class HeldInKeyState {
 public:
-    HeldInKeyState(int key, UINT releaseAfterMs)
+    explicit HeldInKeyState(int key, UINT releaseAfterMs = 0)
     {
         Key() = key;
         Set(true);
-        timer_ = SetTimer(nullptr, 0, releaseAfterMs, Release);
+        if (releaseAfterMs)
+            timer_ = SetTimer(nullptr, 0, releaseAfterMs, Release);
     }
     ~HeldInKeyState()
     {
-        KillTimer(nullptr, timer_);
+        if (timer_)
+            KillTimer(nullptr, timer_);
         Set(false);
     }
 
@@ -47,7 +50,7 @@ private:
         SetKeyboardState(keys);
     }
     static void CALLBACK Release(HWND, UINT, UINT_PTR, DWORD) { Set(false); }
-    UINT_PTR timer_;
+    UINT_PTR timer_ = 0;
 };
 
 // Closes the menu that opens within the next call, noting whether one was open.
@@ -255,6 +258,10 @@ TEST_F(MainFormOutgoing, ShellMenuIsForTheSelectedItemsThatExist)
     } cases[] = {
         {"Ctrl + right click", [&] { Mouse(WM_RBUTTONUP, MK_CONTROL, RowPoint(0)); }},
         {"the button", [&] { form->RunCommand(ID_TBRMENU); }},
+        {"Ctrl+Menu", [&] {
+             HeldInKeyState ctrl(VK_CONTROL);
+             SendMessageW(list, WM_KEYDOWN, VK_APPS, 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
