@@ -331,23 +331,29 @@ TEST_F(ContextMenuTest, TheChosenCommandRunsOnTheFiles)
     CloseClipboard();
     TContextMenuEx menu;
     menu.Files = TwoFiles();
-    std::vector<WPARAM> keys(downs, VK_DOWN);
+    // Home first: the item under a mouse cursor left over the menu would be selected already.
+    std::vector<WPARAM> keys{VK_HOME};
+    keys.insert(keys.end(), downs - 1, VK_DOWN);
     keys.push_back(VK_RETURN);
     bool result = ShowMenuAndPress(menu, keys);
     EXPECT_TRUE(result);
     EXPECT_EQ(ProcedureOf(owner_), RecordingProc);
 
+    // Read as a pasting program reads it: the data object the command put on the clipboard.
     std::vector<std::wstring> copied;
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    if (HANDLE drop = GetClipboardData(CF_HDROP)) {
-        UINT count = DragQueryFileW(static_cast<HDROP>(drop), 0xFFFFFFFF, nullptr, 0);
-        for (UINT i = 0; i < count; ++i) {
-            std::wstring name(DragQueryFileW(static_cast<HDROP>(drop), i, nullptr, 0), L'\0');
-            DragQueryFileW(static_cast<HDROP>(drop), i, name.data(), static_cast<UINT>(name.size() + 1));
-            copied.push_back(name);
-        }
+    ComPtr<IDataObject> pasted;
+    HRESULT got = OleGetClipboard(pasted.Put());
+    ASSERT_HRESULT_SUCCEEDED(got);
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    UniqueStgMedium medium;
+    ASSERT_HRESULT_SUCCEEDED(pasted->GetData(&format, medium.Put()));
+    auto drop = static_cast<HDROP>(medium.Get().hGlobal);
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+        copied.push_back(name);
     }
-    CloseClipboard();
     EXPECT_EQ(copied, TwoFiles());
 }
 

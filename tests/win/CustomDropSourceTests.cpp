@@ -57,11 +57,11 @@ IStream* Stream(const Block& bytes)
     return stream;
 }
 
-class CustomDropSourceTest : public ::testing::Test {
+class CustomDropSourceTest : public testing::DragSourceTest {
 protected:
     void SetUp() override
     {
-        testing::RegisterAllFormats();
+        DragSourceTest::SetUp();
         source.SetFiles({L"C:\\a.txt"});
         data = source.DataObject();
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ole/FormatRegistry.h"
+#include "platform/win32/Com.h"
 #include "platform/win32/Win32Services.h"
 
 namespace nesk::testing {
@@ -28,6 +29,15 @@ inline void RegisterAllFormats()
     RegisterFileFormats();
     RegisterLinkFormats();
 }
+
+// OLE on this thread for the test whatever earlier tests of the run left, and the registry as
+// start-up fills it.
+class DragSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterAllFormats(); }
+
+    OleInitialization ole;
+};
 
 inline CLIPFORMAT Cf(const wchar_t* name)
 {
@@ -203,6 +213,7 @@ public:
 private:
     static void CALLBACK ReleaseButton(HWND, UINT, UINT_PTR, DWORD) { SetThreadKey(VK_RBUTTON, false); }
 
+    OleInitialization ole_;  // first in, last out: the registration needs it
     HWND window_ = nullptr;
     bool registered_ = false;
     IDataObject* data_ = nullptr;

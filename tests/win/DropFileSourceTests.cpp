@@ -44,11 +44,11 @@ Block Utf16z(const std::wstring& text)
     return bytes;
 }
 
-class DropFileSourceTest : public ::testing::Test {
+class DropFileSourceTest : public testing::DragSourceTest {
 protected:
     void SetUp() override
     {
-        testing::RegisterAllFormats();
+        DragSourceTest::SetUp();
         folder = testing::TempFolder() + L"drag\\";
         CreateDirectoryW(folder.c_str(), nullptr);
         testing::EmptyFolder(folder);

@@ -22,9 +22,8 @@ uint32_t U32At(const Block& block, size_t at)
     return block[at] | block[at + 1] << 8 | block[at + 2] << 16 | static_cast<uint32_t>(block[at + 3]) << 24;
 }
 
-class DropURLSourceTest : public ::testing::Test {
+class DropURLSourceTest : public testing::DragSourceTest {
 protected:
-    void SetUp() override { testing::RegisterAllFormats(); }
     TDropURLSource source;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DropTestSupport.h"
+#include "support/TestFiles.h"
 #include "shell/IdLists.h"
 #include "shell/win32/ShellIdLists.h"
 
@@ -139,9 +140,7 @@ TEST(ShellIdLists, APathLongerThanMaxPathNeverLandsOnAShorterNamesItem)
 {
     // Never through FreshFolder: this Wine's recursive delete of a tree holding paths past
     // MAX_PATH empties the current directory instead. The files go one by one.
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"nesk-ids-long";
+    std::wstring folder = testfiles::SystemTempFolder() + L"nesk-ids-long";
     CreateDirectoryW(folder.c_str(), nullptr);
     size_t cut = MAX_PATH - 1 - folder.size() - 1;
     std::wstring decoy = std::wstring(cut, L'a');

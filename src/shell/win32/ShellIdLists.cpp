@@ -72,13 +72,6 @@ std::wstring ParsingPath(IShellFolder* folder, const ITEMIDLIST* child)
     return path;
 }
 
-// Whether two absolute lists name the same item (letter case and short names aside).
-bool SameItem(IShellFolder* desktop, const ITEMIDLIST* a, const ITEMIDLIST* b)
-{
-    HRESULT order = desktop->CompareIDs(0, a, b);
-    return SUCCEEDED(order) && static_cast<short>(HRESULT_CODE(order)) == 0;
-}
-
 bool DriveRootInMyComputer(IShellFolder* desktop, const std::wstring& root, ComPtr<IShellFolder>& folder,
                            TPItemIDListArray& items)
 {
@@ -118,15 +111,10 @@ bool ItemsOfOneFolder(IShellFolder* desktop, const std::vector<std::wstring>& pa
         return false;
     for (const std::wstring& original : paths) {
         std::wstring path = WithoutTrailingBackslashes(original);
-        std::wstring itsParent = ParentFolderPath(path);
-        if (!SamePathText(itsParent, parentPath)) {
-            UniquePidl other = ParseIn(desktop, itsParent);
-            if (!other || !SameItem(desktop, other.get(), parent.get()))
-                return false;
-        }
         UniquePidl child = ParseIn(parentFolder.Get(), LastPathComponent(path));
-        // A shell that cuts a long path short inside finds another item by the shorter name;
-        // the menu must not act on that one.
+        // The item found must be the one the path names. A path of another folder would
+        // otherwise give a same-named file of the first folder, and a shell that cuts a long
+        // path short inside finds an item by the shorter name: the menu must act on neither.
         if (!child || !SamePathText(ParsingPath(parentFolder.Get(), child.get()), path))
             return false;
         items.push_back(std::move(child));
