@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
+
+namespace nesk {
 namespace {
 
 std::string Utf8(const std::wstring& text)
@@ -186,13 +189,8 @@ private:
     void Write(const std::string& record)
     {
         std::wstring part = recordFile_ + L".part";
-        HANDLE file = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return;
-        DWORD written = 0;
-        WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
-        CloseHandle(file);
-        MoveFileExW(part.c_str(), recordFile_.c_str(), MOVEFILE_REPLACE_EXISTING);
+        if (testfiles::WriteWholeFile(part, record))
+            MoveFileExW(part.c_str(), recordFile_.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
 
     std::wstring recordFile_;
@@ -209,6 +207,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+}  // namespace nesk
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
@@ -219,7 +218,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     if (FAILED(OleInitialize(nullptr)))
         return 3;
     WNDCLASSW cls{};
-    cls.lpfnWndProc = WindowProc;
+    cls.lpfnWndProc = nesk::WindowProc;
     cls.hInstance = instance;
     cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     cls.lpszClassName = L"NeskDropRecorder";
@@ -227,7 +226,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     HWND window = CreateWindowExW(WS_EX_TOPMOST, cls.lpszClassName, L"Nesk drop recorder", WS_POPUP | WS_BORDER | WS_VISIBLE,
                                   _wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), nullptr, nullptr,
                                   instance, nullptr);
-    Recorder recorder(argv[1]);
+    nesk::Recorder recorder(argv[1]);
     if (!window || FAILED(RegisterDragDrop(window, &recorder)))
         return 4;
     MSG message;
