@@ -220,6 +220,7 @@ TEST_F(CustomDropSourceTest, GarbageWritesAreRefusedOrBounded)
         {"a bitmap medium", foreign, gdi, false, nullptr, E_NOTIMPL},
         {"no medium kind", foreign, none, false, nullptr, E_NOTIMPL},
         {"a target device", foreign, global({1}), false, &device, E_NOTIMPL},
+        {"format 0", 0, global({1}), false, nullptr, E_NOTIMPL},
         {"a stream claiming less than it holds", foreign, stream(lying(2)), false, nullptr, S_OK},
     };
     for (auto& c : cases) {

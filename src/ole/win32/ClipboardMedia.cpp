@@ -120,19 +120,18 @@ bool ProduceMediumOfKind(DWORD kind, const FormatBytes& bytes, STGMEDIUM* medium
     *medium = STGMEDIUM{};
     if (bytes.empty() || (kind != TYMED_HGLOBAL && kind != TYMED_ISTREAM))
         return false;
-    HGLOBAL block = FilledBlock(bytes);
+    UniqueHglobal block(FilledBlock(bytes));
     if (!block)
         return false;
     if (kind == TYMED_HGLOBAL) {
         medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = block;
+        medium->hGlobal = block.release();
         return true;
     }
     IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
-        GlobalFree(block);
+    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, &stream)) || !stream)
         return false;
-    }
+    block.release();  // the stream frees it now
     // The pointer stays at the start: readers that read from where it stands get it all,
     // and those that seek first lose nothing.
     medium->tymed = TYMED_ISTREAM;

@@ -184,7 +184,9 @@ STDMETHODIMP TCustomDropSource::SetData(FORMATETC* format, STGMEDIUM* medium, BO
             return E_INVALIDARG;
         // A target device would have to be copied and compared; nobody writes one into a
         // drag source, and the content kinds this object can copy are global memory and streams.
-        if (format->ptd || (medium->tymed != TYMED_HGLOBAL && medium->tymed != TYMED_ISTREAM))
+        // Format 0 names no format: offered again it would only confuse the next reader.
+        if (format->cfFormat == 0 || format->ptd ||
+            (medium->tymed != TYMED_HGLOBAL && medium->tymed != TYMED_ISTREAM))
             return E_NOTIMPL;
         std::optional<FormatBytes> bytes = CopyMediumBytes(*medium, TRawDataFormat::kMaxFormatBytes);
         if (!bytes)
