@@ -141,6 +141,12 @@ void TMainForm::ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, in
     }
 }
 
+bool TMainForm::TakeSelectionForMenu()
+{
+    ContextMenuEx->Files = ContextMenuFiles(SelectedTexts(), ExistenceProbes());
+    return !ContextMenuEx->Files.empty();
+}
+
 void TMainForm::ListBoxMouseLeave()
 {
     SetDropTargetsEnabled(true);

@@ -1,18 +1,7 @@
 // TMainForm: the shell's context menu for the selected items.
 #include "app/MainForm.h"
 
-#include "exchange/OutgoingDrag.h"
-#include "platform/Probes.h"
-
 namespace nesk {
-
-bool TMainForm::TakeSelectionForMenu()
-{
-    OutgoingProbes probes{[](const std::wstring& path) { return ProbeFile(path); },
-                          [](const std::wstring& path) { return ProbeFolder(path); }};
-    ContextMenuEx->Files = ContextMenuFiles(SelectedTexts(), probes);
-    return !ContextMenuEx->Files.empty();
-}
 
 void TMainForm::TBRMenuClick()
 {
