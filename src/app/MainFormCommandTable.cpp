@@ -62,7 +62,6 @@ constexpr KeyCommand kListCtrlKeys[] = {
     {'A', ID_TBALLSELECT},
     {'X', ID_TBCUT},
     {'V', ID_TBPASTE},
-    {VK_APPS, ID_TBRMENU},  // the shell's menu at the mouse cursor, as the button shows it
 };
 
 }  // namespace

@@ -350,10 +350,10 @@ void TMainForm::TBFolderClick()
 void TMainForm::ListBoxKeyDown(WPARAM key)
 {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
-    if (key == VK_APPS && !ctrl) {
-        // Handled as a release of the right button at the list's corner: nothing shows, but
-        // drop targets a press left off come on again.
-        WPARAM keys = GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0;
+    if (key == VK_APPS) {
+        // A release of the right button at the list's corner with the keys held now: with
+        // Ctrl the shell's menu opens there; without, drop targets a press left off come on.
+        WPARAM keys = (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (ctrl ? MK_CONTROL : 0);
         SendMessageW(listBox_, WM_RBUTTONUP, keys, MAKELPARAM(0, 0));
         return;
     }
