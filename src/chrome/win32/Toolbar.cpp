@@ -95,6 +95,42 @@ RECT DropDownRect(HWND toolbar, int index, const RECT& button)
     return RECT{button.right - Px(toolbar, 14), button.top, button.right, button.bottom};
 }
 
+// The control measures its buttons with gaps of its own that do not grow with the DPI (Wine's
+// not at all), so at 150 % and more our wider padding cut the captions: a button narrower
+// than what DrawButton lays out is widened to it.
+void WidenButtonsForTheirDrawing(HWND toolbar, HFONT font)
+{
+    ScreenDC screen;
+    SelectedObject selected(screen.Get(), font);
+    int index = 0;
+    for (const auto& spec : kButtons) {
+        int position = index++;
+        if (spec.style == BTNS_SEP)
+            continue;
+        int wanted = 2 * Px(toolbar, kInnerPadding) + Px(toolbar, kPictureSize);
+        if (spec.caption && *spec.caption) {
+            RECT text{0, 0, 0, 0};
+            DrawTextW(screen.Get(), spec.caption, -1, &text, DT_SINGLELINE | DT_CALCRECT);
+            wanted += Px(toolbar, 2) + text.right;
+        }
+        RECT item{};
+        SendMessageW(toolbar, TB_GETITEMRECT, position, reinterpret_cast<LPARAM>(&item));
+        if (spec.style == BTNS_DROPDOWN) {
+            RECT arrow = DropDownRect(toolbar, position, item);
+            wanted += arrow.right - arrow.left;
+        }
+        if (item.right - item.left >= wanted)
+            continue;
+        TBBUTTONINFOW info{};
+        info.cbSize = sizeof info;
+        info.dwMask = TBIF_SIZE | TBIF_STYLE;
+        info.fsStyle = spec.style;  // without BTNS_AUTOSIZE, which would measure it again
+        info.cx = static_cast<WORD>(wanted);
+        SendMessageW(toolbar, TB_SETBUTTONINFOW, spec.id, reinterpret_cast<LPARAM>(&info));
+    }
+    SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
+}
+
 }  // namespace
 
 HWND CreateUnownedTooltip()
@@ -143,6 +179,7 @@ HWND CreateMainToolbar(HWND parent, HIMAGELIST images, HFONT font, HWND tooltip,
     }
     SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(0, Px(toolbar, kButtonHeight)));
     SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
+    WidenButtonsForTheirDrawing(toolbar, font);
     toolbarClassProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ToolbarProc)));
     DarkenToolbar(toolbar);
