@@ -67,6 +67,7 @@ void TMainForm::FormDpiChanged(int dpi, const RECT& suggested)
     CreateToolbar();
     SetListFontSize(listFontSize_);  // points stay; the font's pixels and the row height follow
     iconRows_ = std::make_unique<TIconRows>(theme::kListBackground, Px(kRowIconSize));
+    textWidths_.clear();  // measured in the old DPI's pixels
     RebuildIcons();
     SetTrayPicture(trayPicture_);
     UpdateMenuPictures();

@@ -103,7 +103,9 @@ TEST_F(DpiTest, ADpiChangeScalesEverySizeAndTakesTheSuggestedRectangle)
     ShowWindow(main.Handle(), SW_SHOWNORMAL);
     main.FileMenu();
     int points = main.ListFontSize();
-    ExpectSizesFor(main.Dpi(), points);
+    int startDpi = main.Dpi();
+    ExpectSizesFor(startDpi, points);
+    double startExtent = static_cast<double>(SendMessageW(main.ListBox(), LB_GETHORIZONTALEXTENT, 0, 0));
 
     struct Case {
         int dpi;
@@ -122,6 +124,9 @@ TEST_F(DpiTest, ADpiChangeScalesEverySizeAndTakesTheSuggestedRectangle)
         EXPECT_EQ(window.right, c.suggested.right);
         EXPECT_EQ(window.bottom, c.suggested.bottom);
         ExpectSizesFor(c.dpi, points);
+        // The scrolling width is measured again in the new font's pixels.
+        double extent = static_cast<double>(SendMessageW(main.ListBox(), LB_GETHORIZONTALEXTENT, 0, 0));
+        EXPECT_NEAR(extent, startExtent * c.dpi / startDpi, startExtent * 0.15) << c.dpi;
         EXPECT_EQ(ListTexts(), (std::vector<std::wstring>{L"C:\\windows", L"C:\\a missing item"}));
     }
 }
