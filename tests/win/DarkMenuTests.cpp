@@ -149,6 +149,7 @@ TEST_F(DarkMenuTest, ItemsDrawInTheThemeColoursAndStayReadable)
 
     auto plain = DrawItem(menu_.get(), 0, 0, &row);
     EXPECT_EQ(plain->At(1, 1), theme::kMenuBackground);
+    EXPECT_GT(plain->Count(row, isBackground), row.right * row.bottom / 2);
     EXPECT_GT(plain->Count(row, isBright), 10) << "light text on the dark background";
 
     auto hot = DrawItem(menu_.get(), 0, ODS_SELECTED, &row);
@@ -208,9 +209,10 @@ TEST_F(MainFormTest, TheFileMenuAndItsSubmenusAreDrawnDarkWhenOpened)
     HMENU menu = main.FileMenu();
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         EXPECT_TRUE(ItemInfo(menu, i).fType & MFT_OWNERDRAW) << i;
-        if (HMENU sub = GetSubMenu(menu, i))
-            for (int j = 0; j < GetMenuItemCount(sub); ++j)
-                EXPECT_TRUE(ItemInfo(sub, j).fType & MFT_OWNERDRAW) << i << "/" << j;
+        HMENU sub = GetSubMenu(menu, i);
+        for (int j = 0; sub && j < GetMenuItemCount(sub); ++j) {
+            EXPECT_TRUE(ItemInfo(sub, j).fType & MFT_OWNERDRAW) << i << "/" << j;
+        }
     }
     EXPECT_EQ(MenuText(menu, 0), L"開く");
     EXPECT_EQ(MenuText(GetSubMenu(menu, 12), 0), L"●");
