@@ -93,25 +93,6 @@ HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly = 
     return search.found;
 }
 
-void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW data;
-    UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
-    if (find.get() == INVALID_HANDLE_VALUE) return;
-    do {
-        std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::wstring path = folder + name;
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            RemoveTree(path + L"\\");
-            RemoveDirectoryW(path.c_str());
-        } else {
-            DeleteFileW(path.c_str());
-        }
-    } while (FindNextFileW(find.get(), &data));
-}
-
 void CreateFolder(const std::wstring& path)
 {
     if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -234,7 +215,7 @@ std::wstring TempFolder()
     static unsigned counter = 0;
     std::wstring base = testfiles::SystemTempFolder() + L"nesk_e2e\\";
     // Folders of earlier runs go when a run first asks for one.
-    if (counter == 0) RemoveTree(base);
+    if (counter == 0) testfiles::RemoveTree(base);
     CreateFolder(base);
     std::wstring folder = base + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter) + L"\\";
     CreateFolder(folder);
