@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Placement.h"
+#include "chrome/win32/DarkMenu.h"
 #include "chrome/win32/TitleBar.h"
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
@@ -94,6 +95,10 @@ public:
     void TBTopClick();
     bool TBTopDown() const;
     void SetTBTopDown(bool down);  // as settings apply it: the window follows at once
+    // The window's DPI, and what a move to a screen of another DPI does (WM_DPICHANGED): every
+    // size follows, and the window takes the rectangle the system suggests.
+    int Dpi() const { return dpi_; }
+    void FormDpiChanged(int dpi, const RECT& suggested);
     // The wheel over any part of the window: with Ctrl held, each notch zooms the list.
     void FormMouseWheel(int delta, bool ctrlHeld);
     HWND ToolBar() const { return toolBar_; }
@@ -205,6 +210,9 @@ private:
     void FormMouseWheelUp();
     void ZoomListFont(bool smaller);
     void RunTitleButton(TitlePart part);
+    void CreateToolbar();
+    int Px(int pixelsAt96) const { return ScaleForDpi(pixelsAt96, dpi_); }
+    int dpi_ = kDefaultDpi;
     TTitleBar titleBar_;
     HWND toolBar_ = nullptr;
     UniqueImageList toolbarImages_;
@@ -238,9 +246,11 @@ public:
     bool IsMaximized() const;  // also before a window that starts maximized is first shown
     bool TrayIconVisible() const { return trayIconVisible_; }
     int TrayPicture() const { return trayPicture_; }
+    HICON TrayIconPicture() const { return trayIcon_.get(); }
 
 private:
     void BuildFileMenu();
+    void UpdateMenuPictures();  // the tray pictures of the menu at the window's DPI
     void ShowFileMenuAt(int x, int y);
     void MakeListCurrent(const std::wstring& listFile, const std::wstring& title,
                          std::vector<std::wstring>* items);
@@ -253,6 +263,7 @@ private:
     void ShowFromHidden();
     UniqueBitmap trayMenuBitmaps_[4];
     UniqueHmenu fileMenu_;
+    TDarkMenu darkMenu_;
     HMENU recentMenu_ = nullptr;     // owned by fileMenu_
     HMENU recentExeMenu_ = nullptr;  // owned by fileMenu_
     HMENU trayMenu_ = nullptr;       // owned by fileMenu_

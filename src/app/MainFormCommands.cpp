@@ -41,7 +41,7 @@ bool FewRows(size_t changed)
 
 void TMainForm::CreateListDisplay()
 {
-    iconRows_ = std::make_unique<TIconRows>(theme::kListBackground);
+    iconRows_ = std::make_unique<TIconRows>(theme::kListBackground, Px(kRowIconSize));
     // Subclassed the plain way, with the window found through the list's user data: under
     // Wine both window properties and the common controls' subclass helper (built on them)
     // cost tens of microseconds on every message, which made filling the list many times slower.
