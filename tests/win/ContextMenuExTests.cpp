@@ -355,6 +355,13 @@ TEST_F(ContextMenuTest, TheChosenCommandRunsOnTheFiles)
         copied.push_back(name);
     }
     EXPECT_EQ(copied, TwoFiles());
+    // The shell's data object leaves the clipboard with this test, not with the process.
+    pasted.Reset();
+    OleSetClipboard(nullptr);
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
 }
 
 TEST_F(ContextMenuTest, NoMenuForNothingOrForPathsTheShellCannotUse)

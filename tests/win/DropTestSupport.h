@@ -35,18 +35,34 @@ inline HGLOBAL MakeDropHandle(const std::vector<std::wstring>& names, DropPoint 
 // Wine mirrors the clipboard to X in the background, and on a loaded machine what a test has
 // just put there was seen gone when the window read it. So the content is put again until it
 // is still there a moment later.
+// Wine's own clipboard manager opens the clipboard for a moment after every change.
+inline bool OpenClipboardSoon()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (OpenClipboard(nullptr))
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 inline void PutOnClipboard(UINT format, const std::function<HANDLE()>& make)
 {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(OpenClipboardSoon());
         EmptyClipboard();
         SetClipboardData(format, make());
         CloseClipboard();
-        Sleep(50);
+        Sleep(100);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
-        if (IsClipboardFormatAvailable(format))
+        // Read, not only listed: a format Wine took back from X is listed but may not render.
+        ASSERT_TRUE(OpenClipboardSoon());
+        HANDLE data = GetClipboardData(format);
+        bool kept = data && GlobalSize(data) > 0;
+        CloseClipboard();
+        if (kept)
             return;
     }
     FAIL() << "the clipboard does not keep what the test puts on it";

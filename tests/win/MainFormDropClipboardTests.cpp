@@ -31,14 +31,14 @@ TEST_F(MainFormDropClipboard, FileListGoesInFrontOfTheSelectedItemOrAtTheEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.fileList)
-            PutFilesOnClipboard({L"C:\\b", L"C:\\A", L"C:\\c"});
-        else
-            PutTextOnClipboard(L"C:\\b");
         TMainForm& main = StartWithoutArgument();
         main.SetItems({L"x", L"y"});
         for (int index : c.selected)
             SendMessageW(main.ListBox(), LB_SETSEL, TRUE, index);
+        if (c.fileList)
+            PutFilesOnClipboard({L"C:\\b", L"C:\\A", L"C:\\c"});
+        else
+            PutTextOnClipboard(L"C:\\b");
         for (int i = 0; i < c.clicks; ++i)
             ClickTBClip();
         EXPECT_EQ(main.Items(), c.expected);
@@ -57,8 +57,8 @@ TEST_F(MainFormDropClipboard, LongNamesAreInsertedWhole)
 {
     std::wstring longPath = L"C:\\" + std::wstring(150, L'd') + L"\\" + std::wstring(142, L'f') + L".txt";
     ASSERT_EQ(longPath.size(), 300u);
-    PutFilesOnClipboard({longPath, L"C:\\short"});
     TMainForm& main = StartWithoutArgument();
+    PutFilesOnClipboard({longPath, L"C:\\short"});
     ClickTBClip();
     EXPECT_EQ(main.Items(), (Lines{L"C:\\short", longPath}));
     EXPECT_EQ(main.ListBoxClip, (Lines{longPath, L"C:\\short"}));
