@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "chrome/win32/TitleBar.h"
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
+#include "list/ItemList.h"
 #include "ole/win32/DropURLTarget.h"
 #include "platform/win32/Handles.h"
 
@@ -34,8 +36,9 @@ public:
     HWND ListBox() const { return listBox_; }
 
     // The item list. The window's list control mirrors it; selection lives in the control.
-    const std::vector<std::wstring>& Items() const { return items_; }
+    std::vector<std::wstring> Items() const { return items_.Texts(); }
     void SetItems(std::vector<std::wstring> items);
+    void SetItems(ItemList items);
     std::vector<int> SelectedIndices() const;
     std::vector<std::wstring> SelectedTexts() const;
 
@@ -141,7 +144,15 @@ private:
     void CreateControls();
     void LayoutControls();
     void ApplyFonts();
-    void LoadStartupList(const std::wstring& argument, bool hasArgument);
+    struct StartupList {
+        enum Source { None, Named, Default } source = None;
+        ItemList items;
+        std::exception_ptr error;         // reading the named list
+        std::exception_ptr defaultError;  // reading the default list
+    };
+    StartupList ReadStartupList(const std::wstring& argument, bool hasArgument);
+    void ShowStartupList(StartupList list, const std::wstring& argument, bool hasArgument);
+    void ShowNotListFile(const std::wstring& path);
     void WriteDefaultListFile();
     void DrawListItem(const DRAWITEMSTRUCT& item);
     void DrawItemIcon(HDC dc, int index, int x, int y);
@@ -168,6 +179,7 @@ private:
     // list starts at its top.
     void ReloadListControl(bool keepScroll);
     UniqueWindow ShowProbeProgress();
+    std::vector<std::wstring> TextsOfRows(const std::vector<int>& rows) const;
     std::pair<int, int> VisibleRows() const;
     void ListBoxKeyDown(WPARAM key);
     void ListBoxKeyPress(wchar_t ch);
@@ -175,8 +187,18 @@ private:
     static LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
     WNDPROC listBoxProc_ = nullptr;
     std::unique_ptr<TIconRows> iconRows_;
-    std::unordered_map<std::wstring, int> textWidths_;  // pixel widths in the list font
-    int textWidthsFontSize_ = 0;
+    // Advance widths of characters in the list font, filled a block at a time as texts need
+    // them; they make the horizontal extent an estimate first (see UpdateHorizontalExtent).
+    std::vector<int16_t> charWidths_;
+    int charWidthsFont_ = 0;
+    // The widest text as last measured, for the items' version and the font it was measured in.
+    int widestText_ = 0;
+    uint64_t widestVersion_ = 0;
+    int widestFont_ = 0;
+    int listFontGeneration_ = 0;  // a new list font, a new number
+    int CharWidth(HDC dc, wchar_t ch);
+    // Calls the list control's own procedure, as SendMessageW would but without its round trip.
+    LRESULT ListCall(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     // ---- Window chrome (MainFormChrome.cpp) ----
     void FormMouseWheelDown();
@@ -186,6 +208,24 @@ private:
     TTitleBar titleBar_;
     HWND toolBar_ = nullptr;
     UniqueImageList toolbarImages_;
+    // The toolbar's pictures, drawn on a thread of their own while the window comes up.
+    class PictureThread {
+    public:
+        PictureThread();
+        ~PictureThread();
+        PictureThread(const PictureThread&) = delete;
+        PictureThread& operator=(const PictureThread&) = delete;
+        // The pictures (the caller owns them), drawn here if the thread could not start. Once.
+        HIMAGELIST Take();
+
+    private:
+        static DWORD WINAPI Run(void* self);
+        HANDLE thread_ = nullptr;
+        HIMAGELIST images_ = nullptr;
+        std::exception_ptr error_;
+        bool taken_ = false;
+    };
+    std::unique_ptr<PictureThread> toolbarPictures_;
     UniqueWindow toolbarTips_;
     UniqueFont toolbarFont_;
     int wheelRemainder_ = 0;
@@ -195,7 +235,7 @@ private:
     UniqueFont listFont_;
     std::wstring listFontFace_;
     int listFontSize_ = 9;  // points
-    std::vector<std::wstring> items_;
+    ItemList items_;
     bool sessionSaved_ = false;
 
     // Settings, file menu and tray: MainFormSettings.cpp, MainFormFile.cpp, MainFormTray.cpp.

@@ -41,7 +41,7 @@ void TMainForm::CreateChrome()
     AllowDarkMenus();
     titleBar_.Attach(hwnd_);
     toolbarFont_ = CreateToolbarFont();
-    toolbarImages_.reset(CreateToolbarImageList());
+    toolbarImages_.reset(toolbarPictures_ ? toolbarPictures_->Take() : CreateToolbarImageList());
     toolbarTips_.reset(CreateUnownedTooltip());
     toolBar_ = CreateMainToolbar(hwnd_, toolbarImages_.get(), toolbarFont_.get(), toolbarTips_.get());
     UseDarkScrollBars(listBox_);

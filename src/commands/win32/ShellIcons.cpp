@@ -61,8 +61,21 @@ UniqueHicon GetItemIcon(const std::wstring& path)
     return UniqueHicon(fallback ? CopyIcon(fallback) : nullptr);
 }
 
+// What stands at a path now, for telling when its picture may have changed: missing, or the
+// attributes that choose a shell icon (folder, and the kinds of file drawn differently).
+uint32_t PathPresence(const std::wstring& path)
+{
+    RedirectionOff redirectionOff;
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    return 1 | (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_OFFLINE)) << 1;
+}
+
 TIconRows::TIconRows(COLORREF background)
-    : images_(ImageList_Create(kRowIconSize, kRowIconSize, ILC_COLOR24, 32, 32)), background_(background)
+    : images_(ImageList_Create(kRowIconSize, kRowIconSize, ILC_COLOR24, 32, 32)),
+      background_(background),
+      pictures_([this](const std::wstring& text) { return PictureFor(text); }, PathPresence, LooksLikePath)
 {
     ImageList_SetBkColor(images_.get(), background);
 }
@@ -70,9 +83,16 @@ TIconRows::TIconRows(COLORREF background)
 void TIconRows::Reset()
 {
     ImageList_RemoveAll(images_.get());
-    slots_.clear();
-    asked_.clear();
-    fallbackPicture_ = kNotAsked;
+    pictures_.Reset();
+    fallbackPicture_ = RowPictures::kNone;
+}
+
+void TIconRows::Refresh()
+{
+    if (PictureCount() > kMaxPictures)
+        Reset();
+    else
+        pictures_.Refresh();
 }
 
 // The icon scaled to 24 x 24 and laid onto the list's own colour, so its transparent parts
@@ -98,45 +118,48 @@ int TIconRows::PictureFor(const std::wstring& text)
     if (UniqueHicon icon = ShellIcon(text))
         return AddPicture(icon.get());
     // Every path the shell cannot resolve shows the same picture: it is added once.
-    if (fallbackPicture_ == kNotAsked) {
+    if (fallbackPicture_ == RowPictures::kNone) {
         HICON fallback = FallbackIcon();
-        fallbackPicture_ = fallback ? AddPicture(fallback) : kNoPicture;
+        fallbackPicture_ = fallback ? AddPicture(fallback) : RowPictures::kNone;
     }
     return fallbackPicture_;
 }
 
 void TIconRows::Ensure(const std::vector<std::wstring>& items, int first, int last)
 {
-    if (slots_.size() < items.size())
-        slots_.resize(items.size());
+    Ensure([&](int row) { return items[row]; }, static_cast<int>(items.size()), first, last);
+}
+
+void TIconRows::Ensure(const RowText& textOf, int count, int first, int last)
+{
     first = std::max(first, 0);
-    last = std::min<int>(last, static_cast<int>(items.size()));
+    last = std::min(last, count);
     for (int row = first; row < last; ++row) {
-        Slot& slot = slots_[row];
-        if (slot.picture != kNotAsked && slot.text == items[row])
-            continue;
-        int picture = PictureFor(items[row]);
-        slot.picture = picture >= 0 ? picture : kNoPicture;
-        slot.text = items[row];
-        asked_.push_back(row);
+        if (PictureCount() > kMaxPictures)
+            Reset();
+        pictures_.Settle(row, textOf(row));
     }
 }
 
 void TIconRows::Draw(HDC dc, const std::vector<std::wstring>& items, int row, int x, int y)
 {
-    if (row < 0 || row >= static_cast<int>(items.size()))
+    Draw(dc, [&](int k) { return items[k]; }, static_cast<int>(items.size()), row, x, y);
+}
+
+void TIconRows::Draw(HDC dc, const RowText& textOf, int count, int row, int x, int y)
+{
+    if (row < 0 || row >= count)
         return;
-    Ensure(items, row, row + 1);
-    int picture = slots_[row].picture;
+    Ensure(textOf, count, row, row + 1);
+    int picture = pictures_.PictureOfRow(row);
     if (picture >= 0)
         ImageList_Draw(images_.get(), picture, dc, x, y, ILD_NORMAL);
 }
 
 int TIconRows::PictureOfRow(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(slots_.size()))
-        return -1;
-    return slots_[row].picture >= 0 ? slots_[row].picture : -1;
+    int picture = pictures_.PictureOfRow(row);
+    return picture >= 0 ? picture : -1;
 }
 
 }  // namespace nesk
