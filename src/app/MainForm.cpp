@@ -141,6 +141,10 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     } else if (message == WM_NCDESTROY) {
         RecordLifeStep(LifeStep::MainWindow, false);
+    } else if (message == WM_DELETEITEM) {
+        // The owner-drawn list announces every row it lets go, tens of thousands when it is
+        // filled anew; its rows hold nothing of ours to free.
+        return TRUE;
     }
     auto* form = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!form)

@@ -197,8 +197,6 @@ private:
     int widestFont_ = 0;
     int listFontGeneration_ = 0;  // a new list font, a new number
     int CharWidth(HDC dc, wchar_t ch);
-    // Calls the list control's own procedure, as SendMessageW would but without its round trip.
-    LRESULT ListCall(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     // ---- Window chrome (MainFormChrome.cpp) ----
     void FormMouseWheelDown();

@@ -63,27 +63,24 @@ void TMainForm::CreateListDisplay()
 
 // ---- rows of the list control ----
 
-LRESULT TMainForm::ListCall(UINT message, WPARAM wParam, LPARAM lParam) const
-{
-    if (!listBoxProc_)
-        return SendMessageW(listBox_, message, wParam, lParam);
-    return CallWindowProcW(listBoxProc_, listBox_, message, wParam, lParam);
-}
-
 void TMainForm::ReloadListControl(bool keepScroll)
 {
     int top = static_cast<int>(SendMessageW(listBox_, LB_GETTOPINDEX, 0, 0));
     SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(listBox_, LB_RESETCONTENT, 0, 0);
     SendMessageW(listBox_, LB_INITSTORAGE, items_.size(), 2 * items_.EncodedBytes());
-    // Tens of thousands of rows go in here: straight to the control's procedure, one text
-    // buffer for all of them.
+    // Tens of thousands of rows go in here, one text buffer for all of them, and past our
+    // subclass (which has nothing to do with them): under Wine the hop from it to the
+    // control's own procedure cost more than the control's own work.
+    if (listBoxProc_)
+        SetWindowLongPtrW(listBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listBoxProc_));
     std::wstring text;
-    items_.ForEachUnit([&](size_t, wchar_t ch) { text.push_back(ch); },
-                       [&](size_t) {
-                           ListCall(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-                           text.clear();
-                       });
+    for (size_t row = 0; row < items_.size(); ++row) {
+        items_.TextInto(row, text);
+        SendMessageW(listBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (listBoxProc_)
+        SetWindowLongPtrW(listBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListBoxProc));
     if (keepScroll)
         SendMessageW(listBox_, LB_SETTOPINDEX, std::min<int>(top, std::max<int>(static_cast<int>(items_.size()) - 1, 0)), 0);
     SendMessageW(listBox_, WM_SETREDRAW, TRUE, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 
 #include "commands/ItemPaths.h"
@@ -22,9 +23,42 @@ std::vector<int> SortedUnique(std::vector<int> rows, int count)
 std::wstring RoughKey(const std::wstring& text)
 {
     std::wstring key(text);
-    for (wchar_t& ch : key)
-        ch = static_cast<wchar_t>(std::towupper(ch));
+    for (wchar_t& ch : key) {
+        if (ch >= L'a' && ch <= L'z')
+            ch = static_cast<wchar_t>(ch - L'a' + L'A');
+        else if (static_cast<uint32_t>(ch) >= 0x80)
+            ch = static_cast<wchar_t>(std::towupper(ch));
+    }
     return key;
+}
+
+// Characters that begin a folder or file name without reaching back to what stands before
+// them: no combining marks, no kana iteration or prolonged-sound marks (which take the sound
+// of the character before), no hyphen or apostrophe (which the locale's word order treats
+// apart), no surrogate halves.
+bool StartsNameOnItsOwn(wchar_t ch)
+{
+    auto value = static_cast<uint32_t>(ch);
+    if (value >= 0x20 && value < 0x7F)
+        return ch != L'-' && ch != L'\'';
+    return (value >= 0x3041 && value <= 0x3096) || (value >= 0x30A1 && value <= 0x30FA) ||
+           (value >= 0x4E00 && value <= 0x9FFF);
+}
+
+// The locale's comparison of two texts, from the start of the last name both share the
+// folder of: the folder part is the same code units in both, so it weighs the same in both,
+// and long paths in the same folder cost the comparison of their names only.
+int CompareFromSharedFolder(ICollation& collation, const std::wstring& a, const std::wstring& b)
+{
+    size_t common = 0;
+    const size_t shorter = std::min(a.size(), b.size());
+    while (common < shorter && a[common] == b[common])
+        ++common;
+    for (size_t cut = common; cut > 0; --cut) {
+        if (a[cut - 1] == L'\\' && cut < shorter && StartsNameOnItsOwn(a[cut]) && StartsNameOnItsOwn(b[cut]))
+            return collation.CompareRunsIgnoreCase(a.data() + cut, a.size() - cut, b.data() + cut, b.size() - cut);
+    }
+    return collation.CompareIgnoreCase(a, b);
 }
 
 // The texts' indices in the locale's case-insensitive order. The locale's comparison is by
@@ -44,12 +78,12 @@ std::vector<int> SortByCollation(const std::vector<const std::wstring*>& texts, 
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return rough[a] < rough[b] || (rough[a] == rough[b] && a < b); });
 
-    auto less = [&](int a, int b) { return collation.CompareIgnoreCase(*texts[a], *texts[b]) < 0; };
+    auto less = [&](int a, int b) { return CompareFromSharedFolder(collation, *texts[a], *texts[b]) < 0; };
     adjacent.assign(n, 0);
     std::vector<int> runEnds;
     for (int k = 1; k <= n; ++k) {
         if (k < n)
-            adjacent[k] = collation.CompareIgnoreCase(*texts[order[k - 1]], *texts[order[k]]);
+            adjacent[k] = CompareFromSharedFolder(collation, *texts[order[k - 1]], *texts[order[k]]);
         if (k == n || adjacent[k] > 0)
             runEnds.push_back(k);
     }
@@ -71,7 +105,7 @@ std::vector<int> SortByCollation(const std::vector<const std::wstring*>& texts, 
         runEnds = std::move(merged);
     }
     for (int k = 1; k < n; ++k)
-        adjacent[k] = collation.CompareIgnoreCase(*texts[order[k - 1]], *texts[order[k]]);
+        adjacent[k] = CompareFromSharedFolder(collation, *texts[order[k - 1]], *texts[order[k]]);
     return order;
 }
 
@@ -106,15 +140,15 @@ std::vector<int> MissingRows(const ItemTexts& items, const PathPredicate& exists
 ItemTexts RemoveDuplicates(const ItemTexts& items, ICollation& collation)
 {
     const int n = static_cast<int>(items.size());
-    std::unordered_map<std::wstring, int> ids;
+    std::unordered_map<std::wstring_view, int> ids;
     ids.reserve(items.size());
     std::vector<int> idOfRow(n);
     std::vector<const std::wstring*> texts;
     std::vector<int> count;
     for (int row = 0; row < n; ++row) {
-        auto [it, added] = ids.try_emplace(items[row], static_cast<int>(texts.size()));
+        auto [it, added] = ids.try_emplace(std::wstring_view(items[row]), static_cast<int>(texts.size()));
         if (added) {
-            texts.push_back(&it->first);
+            texts.push_back(&items[row]);
             count.push_back(0);
         }
         idOfRow[row] = it->second;

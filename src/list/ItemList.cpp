@@ -68,14 +68,27 @@ uint32_t ItemList::DecodeAt(const uint8_t* bytes, size_t& at)
 
 std::wstring ItemList::operator[](size_t row) const
 {
+    std::wstring text;
+    TextInto(row, text);
+    return text;
+}
+
+void ItemList::TextInto(size_t row, std::wstring& text) const
+{
     if (row >= ends_.size())
         throw std::out_of_range("ItemList");
-    std::wstring text;
     size_t at = Begin(row), end = ends_[row];
-    text.reserve(end - at);
-    while (at < end)
-        text.push_back(static_cast<wchar_t>(DecodeAt(bytes_.data(), at)));
-    return text;
+    // Never longer than its bytes; cut to what was decoded.
+    text.resize(end - at);
+    size_t length = 0;
+    const uint8_t* bytes = bytes_.data();
+    while (at < end) {
+        if (bytes[at] < 0x80)
+            text[length++] = static_cast<wchar_t>(bytes[at++]);
+        else
+            text[length++] = static_cast<wchar_t>(DecodeAt(bytes, at));
+    }
+    text.resize(length);
 }
 
 std::vector<std::wstring> ItemList::Texts() const

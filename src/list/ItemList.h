@@ -34,6 +34,8 @@ public:
     size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     std::wstring operator[](size_t row) const;
+    // The same text into a string the caller keeps reusing.
+    void TextInto(size_t row, std::wstring& text) const;
     std::vector<std::wstring> Texts() const;
     bool operator==(const std::vector<std::wstring>& texts) const;
 

@@ -5,7 +5,7 @@
 // (about 70 characters a path) put into the window, with the private memory it then holds.
 // Each figure is the middle of three runs, remove missing excepted (one run). Not a test:
 // run it by hand (it uses the data folder of the Wine prefix) and read the figures.
-//   scripts/wine-exec build/win32/tests/nesk_bench_commands.exe
+//   scripts/wine-exec build/win32/tests/nesk_bench_commands.exe [commands|parts|merge|long]
 #include <windows.h>
 
 #include <algorithm>
@@ -187,14 +187,29 @@ void MeasureParts(Bench& bench, int count)
     };
     double fill = time([&] { bench.Form().SetItems(items); });
     double icons = time([&] { bench.Form().RebuildIcons(); });
-    double extent = time([&] { bench.Form().UpdateHorizontalExtent(); });
+    double extent = time([&] {
+        bench.Form().SetListFontSize(bench.Form().ListFontSize());  // a new font: measured anew
+        bench.Form().UpdateHorizontalExtent();
+    });
     double save = time([&] { bench.Form().SaveList(); });
     double paint = time([&] {
         InvalidateRect(bench.Form().ListBox(), nullptr, TRUE);
         UpdateWindow(bench.Form().ListBox());
     });
-    std::printf("%6d items  parts: fill the list %.1f ms, icons %.1f ms, extent %.1f ms, save %.1f ms, paint %.1f ms\n",
-                count, fill, icons, extent, save, paint);
+    std::vector<double> resets;
+    for (int run = 0; run < 3; ++run) {
+        bench.Form().SetItems(items);
+        auto start = Clock::now();
+        SendMessageW(bench.Form().ListBox(), WM_SETREDRAW, FALSE, 0);
+        SendMessageW(bench.Form().ListBox(), LB_RESETCONTENT, 0, 0);
+        SendMessageW(bench.Form().ListBox(), WM_SETREDRAW, TRUE, 0);
+        resets.push_back(Milliseconds(Clock::now() - start));
+    }
+    double reset = Median(resets);
+    bench.Load(items);
+    std::printf("%6d items  parts: fill the list %.1f ms (emptying it %.1f ms of that), icons %.1f ms, extent %.1f ms, "
+                "save %.1f ms, paint %.1f ms\n",
+                count, fill, reset, icons, extent, save, paint);
 }
 
 // A long list put into the window as the start-up does, and the memory it holds then.
@@ -251,18 +266,25 @@ void MeasureMergeAlone(int count)
 
 }  // namespace
 
-int main()
+// With an argument (commands, parts, merge or long) only that part runs.
+int main(int argc, char** argv)
 {
+    std::string only = argc > 1 ? argv[1] : "";
+    auto runs = [&](const char* part) { return only.empty() || only == part; };
     InstallWin32Services();
     if (!CreateDataFolder(L"Nesk")) {
         std::printf("no data folder\n");
         return 1;
     }
     Bench bench;
-    for (int count : {1000, 20000})
-        Measure(bench, count);
-    MeasureParts(bench, 20000);
-    MeasureMergeAlone(100000);
-    MeasureLongList(bench, 100000);
+    if (runs("commands"))
+        for (int count : {1000, 20000})
+            Measure(bench, count);
+    if (runs("parts"))
+        MeasureParts(bench, 20000);
+    if (runs("merge"))
+        MeasureMergeAlone(100000);
+    if (runs("long"))
+        MeasureLongList(bench, 100000);
     return 0;
 }
