@@ -251,6 +251,7 @@ public:
     void TrayIconClick();
     HMENU FileMenu();  // PPFile, built on first use
     bool PPMinChecked();
+    void SetPPMinChecked(bool checked);
     bool IsMaximized() const;  // also before a window that starts maximized is first shown
     bool TrayIconVisible() const { return trayIconVisible_; }
     int TrayPicture() const { return trayPicture_; }
@@ -263,6 +264,7 @@ private:
     void ApplyStoredGeometry(const StoredSettings& stored);
     void LoadRecent();
     void SetTrayPicture(int picture);
+    void MarkTrayPicture(HMENU menu, int picture);
     void ShowTrayIcon();
     void HideTrayIcon();
     bool NotifyTray(DWORD action);
@@ -277,6 +279,7 @@ private:
     bool trayIconVisible_ = false;
     bool trayButtonDown_ = false;
     bool maximizeWhenShown_ = false;
+    bool startInTray_ = false;  // the menu's check until the file menu is built
     TDragSnapping dragSnapping_;
 };
 
