@@ -41,6 +41,10 @@ bool FewRows(size_t changed)
 // Characters whose width in a text is their own advance width, whatever stands around them:
 // no shaping, combining or joining, no surrogate halves, and drawn from the list font itself
 // (Latin, kana, CJK ideographs, full- and half-width forms).
+// In the table of character widths: not asked yet, and not to be added up.
+constexpr int16_t kUnknownWidth = -1;
+constexpr int16_t kNoPlainWidth = -2;
+
 bool HasPlainWidth(wchar_t ch)
 {
     auto value = static_cast<uint32_t>(ch);
@@ -175,12 +179,13 @@ void TMainForm::DrawItemIcon(HDC dc, int index, int x, int y)
 int TMainForm::CharWidth(HDC dc, wchar_t ch)
 {
     auto unit = static_cast<uint16_t>(ch);
-    if (charWidths_[unit] < 0) {
+    if (charWidths_[unit] == kUnknownWidth) {
         UINT first = unit & ~0xFFu;
         INT widths[256] = {};
         bool known = GetCharWidth32W(dc, first, first + 255, widths) != 0;
         for (int k = 0; k < 256; ++k)
-            charWidths_[first + k] = static_cast<int16_t>(known ? std::clamp(widths[k], 0, 32767) : 0);
+            charWidths_[first + k] = static_cast<int16_t>(!HasPlainWidth(static_cast<wchar_t>(first + k)) ? kNoPlainWidth
+                                                          : known ? std::clamp(widths[k], 0, 32767) : 0);
     }
     return charWidths_[unit];
 }
@@ -196,21 +201,28 @@ void TMainForm::UpdateHorizontalExtent()
         return;
     }
     if (charWidthsFont_ != listFontGeneration_) {
-        charWidths_.assign(0x10000, -1);
+        charWidths_.assign(0x10000, kUnknownWidth);
         charWidthsFont_ = listFontGeneration_;
     }
     ClientDC dc(listBox_);
     SelectedObject font(dc.Get(), listFont_.get());
     std::vector<int> estimates(items_.size(), 0);
     std::vector<char> unsure(items_.size(), 0);
-    items_.ForEachUnit(
-        [&](size_t row, wchar_t ch) {
-            if (HasPlainWidth(ch))
-                estimates[row] += CharWidth(dc.Get(), ch);
+    std::wstring text;
+    for (size_t row = 0; row < items_.size(); ++row) {
+        items_.TextInto(row, text);
+        int sum = 0;
+        for (wchar_t ch : text) {
+            int width = charWidths_[static_cast<uint16_t>(ch)];
+            if (width == kUnknownWidth)
+                width = CharWidth(dc.Get(), ch);
+            if (width == kNoPlainWidth)
+                unsure[row] = 1;  // measured as a whole
             else
-                unsure[row] = 1;
-        },
-        [](size_t) {});
+                sum += width;
+        }
+        estimates[row] = sum;
+    }
     int widest = WidestText(estimates, unsure, [&](size_t row) {
         std::wstring text = items_[row];
         SIZE size{};

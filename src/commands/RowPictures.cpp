@@ -21,13 +21,13 @@ int RowPictures::Settle(int row, const std::wstring& text)
     Known& known = entry->second;
     if (added) {
         known.presence = isPath_(text) ? presence_(text) : 0;
-        known.picture = ask_(text);
+        known.picture = ask_(text, known.presence);
         ++shellAsks_;
     } else if (known.checked != generation_ && isPath_(text)) {
         uint32_t now = presence_(text);
         if (now != known.presence) {
             known.presence = now;
-            known.picture = ask_(text);
+            known.picture = ask_(text, now);
             ++shellAsks_;
         }
     }

@@ -16,8 +16,9 @@ namespace nesk {
 
 class RowPictures {
 public:
-    // The shell's picture of a text (an index the caller understands, or negative for none).
-    using Ask = std::function<int(const std::wstring&)>;
+    // The shell's picture of a text (an index the caller understands, or negative for none),
+    // told what stands at the path (0 for a text that is no path).
+    using Ask = std::function<int(const std::wstring&, uint32_t presence)>;
     // What stands at the path now; the same value while nothing changed there.
     using Presence = std::function<uint32_t(const std::wstring&)>;
     // Whether a text is a path worth checking at all.

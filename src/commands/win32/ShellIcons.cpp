@@ -61,21 +61,29 @@ UniqueHicon GetItemIcon(const std::wstring& path)
     return UniqueHicon(fallback ? CopyIcon(fallback) : nullptr);
 }
 
-// What stands at a path now, for telling when its picture may have changed: missing, or the
-// attributes that choose a shell icon (folder, and the kinds of file drawn differently).
+// What stands at a path now, for telling when its picture may have changed: surely nothing,
+// no answer, or the attributes that choose a shell icon (folder, and the kinds of file drawn
+// differently).
+constexpr uint32_t kSurelyMissing = 0;
+constexpr uint32_t kNoAnswer = 1;
 uint32_t PathPresence(const std::wstring& path)
 {
     RedirectionOff redirectionOff;
     DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return 0;
-    return 1 | (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_OFFLINE)) << 1;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                       error == ERROR_INVALID_DRIVE || error == ERROR_INVALID_NAME;
+        return missing ? kSurelyMissing : kNoAnswer;
+    }
+    return 2 | (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_OFFLINE)) << 2;
 }
 
 TIconRows::TIconRows(COLORREF background)
     : images_(ImageList_Create(kRowIconSize, kRowIconSize, ILC_COLOR24, 32, 32)),
       background_(background),
-      pictures_([this](const std::wstring& text) { return PictureFor(text); }, PathPresence, LooksLikePath)
+      pictures_([this](const std::wstring& text, uint32_t presence) { return PictureFor(text, presence); },
+                PathPresence, LooksLikePath)
 {
     ImageList_SetBkColor(images_.get(), background);
 }
@@ -113,11 +121,19 @@ int TIconRows::AddPicture(HICON icon)
     return ImageList_Add(images_.get(), picture.get(), nullptr);
 }
 
-int TIconRows::PictureFor(const std::wstring& text)
+int TIconRows::PictureFor(const std::wstring& text, uint32_t presence)
 {
+    // Nothing there: the shell would answer with nothing, and asking it costs the most.
+    if (presence == kSurelyMissing)
+        return FallbackPicture();
     if (UniqueHicon icon = ShellIcon(text))
         return AddPicture(icon.get());
-    // Every path the shell cannot resolve shows the same picture: it is added once.
+    return FallbackPicture();
+}
+
+// Every path the shell cannot resolve shows the same picture: it is added once.
+int TIconRows::FallbackPicture()
+{
     if (fallbackPicture_ == RowPictures::kNone) {
         HICON fallback = FallbackIcon();
         fallbackPicture_ = fallback ? AddPicture(fallback) : RowPictures::kNone;

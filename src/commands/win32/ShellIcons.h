@@ -47,7 +47,8 @@ public:
     int PictureOfRow(int row) const;
     // Rows settled since the last command or reset, in that order.
     const std::vector<int>& AskedRows() const { return pictures_.SettledRows(); }
-    // How often the shell was asked for an icon in all.
+    // How often a text's picture was looked up anew in all (from the shell, unless nothing
+    // stands at the path).
     size_t ShellAsks() const { return pictures_.ShellAsks(); }
 
     // Past this many pictures everything starts anew, so a long scroll cannot fill memory.
@@ -55,7 +56,8 @@ public:
 
 private:
     int AddPicture(HICON icon);
-    int PictureFor(const std::wstring& text);
+    int PictureFor(const std::wstring& text, uint32_t presence);
+    int FallbackPicture();
 
     UniqueImageList images_;
     COLORREF background_;

@@ -30,7 +30,11 @@ TEST(RowPictures, SameAnswersAsAskingForEveryRowAfterEveryCommand)
 {
     std::mt19937 random(5);
     FakeShell shell;
-    RowPictures pictures([&](const std::wstring& text) { ++shell.asks; return shell.Picture(text); },
+    RowPictures pictures([&](const std::wstring& text, uint32_t presence) {
+                             ++shell.asks;
+                             EXPECT_EQ(presence, IsPath(text) ? shell.presence[text] : 0u);
+                             return shell.Picture(text);
+                         },
                          [&](const std::wstring& text) { return shell.presence[text]; }, IsPath);
     std::vector<std::wstring> pool = {L"C:\\a", L"C:\\b", L"C:\\c\\d.txt", L"C:\\", L"::{x}", L"", L"C:\\e", L"C:\\f"};
     std::vector<std::wstring> rows(40);
@@ -62,7 +66,7 @@ TEST(RowPictures, SameAnswersAsAskingForEveryRowAfterEveryCommand)
 TEST(RowPictures, AFirstRefreshAfterANewTextAsksOnlyOnceAndResetForgets)
 {
     FakeShell shell;
-    RowPictures pictures([&](const std::wstring& text) { return shell.Picture(text); },
+    RowPictures pictures([&](const std::wstring& text, uint32_t) { return shell.Picture(text); },
                          [&](const std::wstring& text) { return shell.presence[text]; }, IsPath);
     pictures.Settle(0, L"C:\\a");
     pictures.Settle(1, L"C:\\a");
