@@ -123,9 +123,10 @@ TEST(RemoveDuplicates, MatchesTheWalkOnRandomPathLists)
     ProlongedSoundCollation prolonged;
     for (ICollation* collation : std::initializer_list<ICollation*>{&plain, &dashes, &prolonged}) {
         for (int round = 0; round < 3000; ++round) {
-            Texts items(random() % 10);
+            // Mostly short lists; some long enough for the sorting to split them by their units.
+            Texts items(round % 30 == 0 ? 17 + random() % 40 : random() % 10);
             for (auto& item : items)
-                item = paths[random() % paths.size()];
+                item = paths[random() % paths.size()] + (random() % 3 == 0 ? std::to_wstring(random() % 4) : L"");
             ASSERT_EQ(RemoveDuplicates(items, *collation), ReferenceRemoveDuplicates(items, *collation))
                 << "list of " << items.size() << " items, round " << round;
         }
