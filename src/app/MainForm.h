@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "app/Placement.h"
+#include "chrome/win32/DarkMenu.h"
 #include "chrome/win32/TitleBar.h"
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
 #include "list/ItemList.h"
+#include "ole/win32/DropFileSource.h"
+#include "ole/win32/DropURLSource.h"
 #include "ole/win32/DropURLTarget.h"
 #include "platform/win32/Handles.h"
+#include "shell/win32/ContextMenuEx.h"
 
 namespace nesk {
 
@@ -94,6 +98,10 @@ public:
     void TBTopClick();
     bool TBTopDown() const;
     void SetTBTopDown(bool down);  // as settings apply it: the window follows at once
+    // The window's DPI, and what a move to a screen of another DPI does (WM_DPICHANGED): every
+    // size follows, and the window takes the rectangle the system suggests.
+    int Dpi() const { return dpi_; }
+    void FormDpiChanged(int dpi, const RECT& suggested);
     // The wheel over any part of the window: with Ctrl held, each notch zooms the list.
     void FormMouseWheel(int delta, bool ctrlHeld);
     HWND ToolBar() const { return toolBar_; }
@@ -113,22 +121,38 @@ public:
 
     // Drops and clipboard import (MainFormDrop.cpp).
     std::unique_ptr<TQivFormDropFiles> QivFormDropFiles;  // the whole window is its target
-    // Paths of the last file drag that started in this window; a drop that brings them back
-    // is ignored. The outgoing drag fills it.
-    std::vector<std::wstring> DropFileSourceFiles;
     void QivFormDropFilesDropFiles();
     // The list's link drop target; it also takes the file manager's drops onto the list.
     std::unique_ptr<TDropURLTarget> DropURLTarget;
-    // The address of the last link drag that started in this window; a drop that brings it
-    // back is ignored. The outgoing link drag fills it.
-    std::string DropURLSourceURL;
     void DropURLTargetDrop(TShiftState shift, POINT point, DWORD& effect);
     // Writes the shortcut file for the link in ListBoxURL and inserts it at `index` (-1: the end).
     void CreateShortcutItem(int index);
     void TBClipClick();
     void ReadClipboardFiles();
 
+    // What leaves the list (MainFormOutgoing.cpp). The sources keep what they carried last:
+    // a drop that brings back the files of DropFileSource, or the address of DropURLSource,
+    // is our own drag coming back and is ignored.
+    std::unique_ptr<TDropFileSource> DropFileSource;
+    std::unique_ptr<TDropURLSource> DropURLSource;
+    std::unique_ptr<TContextMenuEx> ContextMenuEx;
+    enum TMouseButton { mbLeft, mbRight, mbMiddle };
+    // (x, y) in the list's client coordinates.
+    void ListBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void ListBoxMouseLeave();
+    // One link drag of the Internet Shortcut file at `path`; returns when it has ended.
+    void StartLinkDrag(const std::wstring& path);
+
 private:
+    // What leaves the list (MainFormOutgoing.cpp).
+    void CreateDragSources();
+    void SetDropTargetsEnabled(bool enabled);
+    // ContextMenuEx's files: the selected items that exist; false when none does.
+    bool TakeSelectionForMenu();
+    void ListBoxMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool trackingMouseLeave_ = false;
+
     // Drops and clipboard import (MainFormDrop.cpp).
     void CreateDropTarget();
     void OpenDroppedListFile(const std::wstring& path);
@@ -180,6 +204,9 @@ private:
     void ReloadListControl(bool keepScroll);
     UniqueWindow ShowProbeProgress();
     std::vector<std::wstring> TextsOfRows(const std::vector<int>& rows) const;
+    // Dispatches the paint messages waiting now, so a window busy in a handler stays painted.
+    static void LetPaintsThrough();
+    static void WaitPainted(DWORD milliseconds);
     std::pair<int, int> VisibleRows() const;
     void ListBoxKeyDown(WPARAM key);
     void ListBoxKeyPress(wchar_t ch);
@@ -203,21 +230,26 @@ private:
     void FormMouseWheelUp();
     void ZoomListFont(bool smaller);
     void RunTitleButton(TitlePart part);
+    void CreateToolbar();
+    int Px(int pixelsAt96) const { return ScaleForDpi(pixelsAt96, dpi_); }
+    int dpi_ = kDefaultDpi;
     TTitleBar titleBar_;
     HWND toolBar_ = nullptr;
     UniqueImageList toolbarImages_;
     // The toolbar's pictures, drawn on a thread of their own while the window comes up.
     class PictureThread {
     public:
-        PictureThread();
+        explicit PictureThread(int size);
         ~PictureThread();
         PictureThread(const PictureThread&) = delete;
         PictureThread& operator=(const PictureThread&) = delete;
-        // The pictures (the caller owns them), drawn here if the thread could not start. Once.
-        HIMAGELIST Take();
+        // The pictures of that size (the caller owns them) once; null when they were drawn at
+        // another size or could not be, or were taken before.
+        HIMAGELIST Take(int size);
 
     private:
         static DWORD WINAPI Run(void* self);
+        int size_;
         HANDLE thread_ = nullptr;
         HIMAGELIST images_ = nullptr;
         std::exception_ptr error_;
@@ -255,9 +287,11 @@ public:
     bool IsMaximized() const;  // also before a window that starts maximized is first shown
     bool TrayIconVisible() const { return trayIconVisible_; }
     int TrayPicture() const { return trayPicture_; }
+    HICON TrayIconPicture() const { return trayIcon_.get(); }
 
 private:
     void BuildFileMenu();
+    void UpdateMenuPictures();  // the tray pictures of the menu at the window's DPI
     void ShowFileMenuAt(int x, int y);
     void MakeListCurrent(const std::wstring& listFile, const std::wstring& title,
                          std::vector<std::wstring>* items);
@@ -271,6 +305,7 @@ private:
     void ShowFromHidden();
     UniqueBitmap trayMenuBitmaps_[4];
     UniqueHmenu fileMenu_;
+    TDarkMenu darkMenu_;
     HMENU recentMenu_ = nullptr;     // owned by fileMenu_
     HMENU recentExeMenu_ = nullptr;  // owned by fileMenu_
     HMENU trayMenu_ = nullptr;       // owned by fileMenu_

@@ -31,7 +31,6 @@ constexpr wchar_t kCaptionTrayIcon[] = L"トレイアイコン";
 constexpr wchar_t kDialogFilter[] = L"Neskファイル\0*.Nesk.log\0";
 constexpr wchar_t kDialogDefaultExtension[] = L"Nesk.log";
 constexpr wchar_t kNewSwitch[] = L"/New";
-constexpr int kRecentTags = 2 * static_cast<int>(kRecentShown);
 
 // Room for any path the file system allows, so no choice is ever cut.
 constexpr DWORD kDialogBufferLength = 32768;
@@ -142,7 +141,7 @@ void TMainForm::BuildFileMenu()
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trayMenu_), kCaptionTrayIcon);
 
     for (int i = 0; i < kTrayPictureCount; ++i) {
-        trayMenuBitmaps_[i].reset(CreateTrayMenuBitmap(i));
+        trayMenuBitmaps_[i].reset(CreateTrayMenuBitmap(i, Px(32)));
         wchar_t empty[] = L"";
         MENUITEMINFOW item{};
         item.cbSize = sizeof item;
@@ -154,6 +153,21 @@ void TMainForm::BuildFileMenu()
         InsertMenuItemW(trayMenu_, static_cast<UINT>(i), TRUE, &item);
     }
     MarkTrayPicture(menu, trayPicture_);
+}
+
+void TMainForm::UpdateMenuPictures()
+{
+    if (!fileMenu_)
+        return;
+    for (int i = 0; i < kTrayPictureCount; ++i) {
+        UniqueBitmap previous = std::move(trayMenuBitmaps_[i]);
+        trayMenuBitmaps_[i].reset(CreateTrayMenuBitmap(i, Px(32)));
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_BITMAP;
+        item.hbmpItem = trayMenuBitmaps_[i].get();
+        SetMenuItemInfoW(trayMenu_, ID_PPTRAYICON0 + i, FALSE, &item);
+    }
 }
 
 void TMainForm::PPFilePopup()
@@ -168,6 +182,7 @@ void TMainForm::PPFilePopup()
         AppendMenuW(recentMenu_, MF_STRING, ID_PPRECENT0 + i, caption.c_str());
         AppendMenuW(recentExeMenu_, MF_STRING, ID_PPRECENT0 + kRecentShown + i, caption.c_str());
     }
+    darkMenu_.Apply(menu, dpi_);
 }
 
 void TMainForm::ShowFileMenuAt(int x, int y)
@@ -259,7 +274,7 @@ void TMainForm::PPRecentClick(int tag)
 {
     bool here = tag < static_cast<int>(kRecentShown);
     size_t index = static_cast<size_t>(here ? tag : tag - static_cast<int>(kRecentShown));
-    if (tag < 0 || tag >= kRecentTags || index >= ListBoxRecent.size())
+    if (tag < 0 || tag >= kRecentMenuTags || index >= ListBoxRecent.size())
         return;
     std::wstring entry = ListBoxRecent[index];  // a copy: opening reloads the history
     if (!ProbeFile(entry))

@@ -74,7 +74,7 @@ void TMainForm::MarkTrayPicture(HMENU menu, int picture)
 void TMainForm::SetTrayPicture(int picture)
 {
     trayPicture_ = picture;
-    trayIcon_.reset(CreateTrayIcon(picture));
+    trayIcon_.reset(CreateTrayIcon(picture, Px(16)));
     if (trayIconVisible_)
         NotifyTray(NIM_MODIFY);
 }

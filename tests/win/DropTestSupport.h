@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/DropFilesBlock.h"
+#include "support/TestFiles.h"
 
 namespace nesk::testing {
 
@@ -71,17 +72,8 @@ inline HWND CreateTestForm(int width = 400, int height = 300)
 // A folder under the temporary folder, emptied first.
 inline std::wstring FreshFolder(const std::wstring& name)
 {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + name;
-    std::vector<wchar_t> from(folder.begin(), folder.end());
-    from.push_back(0);
-    from.push_back(0);
-    SHFILEOPSTRUCTW remove{};
-    remove.wFunc = FO_DELETE;
-    remove.pFrom = from.data();
-    remove.fFlags = FOF_NO_UI;
-    SHFileOperationW(&remove);
+    std::wstring folder = testfiles::SystemTempFolder() + name;
+    testfiles::RemoveTree(folder + L"\\");
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
