@@ -145,6 +145,27 @@ void ItemList::Append(const std::wstring& text)
     ends_.push_back(static_cast<uint32_t>(bytes_.size()));
 }
 
+void ItemList::AppendUtf16Le(const uint8_t* units, size_t count)
+{
+    Changed();
+    if (bytes_.size() + 3 * count > UINT32_MAX)
+        throw std::length_error("ItemList");
+    for (size_t k = 0; k < count; ++k) {
+        uint32_t value = units[2 * k] | units[2 * k + 1] << 8;
+        if (value < 0x80) {
+            bytes_.push_back(static_cast<uint8_t>(value));
+        } else if (value < 0x800) {
+            bytes_.push_back(static_cast<uint8_t>(0xC0 | (value >> 6)));
+            bytes_.push_back(static_cast<uint8_t>(0x80 | (value & 0x3F)));
+        } else {
+            bytes_.push_back(static_cast<uint8_t>(0xE0 | (value >> 12)));
+            bytes_.push_back(static_cast<uint8_t>(0x80 | ((value >> 6) & 0x3F)));
+            bytes_.push_back(static_cast<uint8_t>(0x80 | (value & 0x3F)));
+        }
+    }
+    ends_.push_back(static_cast<uint32_t>(bytes_.size()));
+}
+
 void ItemList::Reserve(size_t texts, size_t bytes)
 {
     ends_.reserve(texts);

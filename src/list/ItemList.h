@@ -42,6 +42,9 @@ public:
     void Assign(const std::vector<std::wstring>& texts);
     // Adds one text at the end (room is the caller's business: see Reserve).
     void Append(const std::wstring& text);
+    // Adds one text given as UTF-16LE code units, each kept as it is (a surrogate pair stays
+    // two units, as it is in a 16-bit wchar_t).
+    void AppendUtf16Le(const uint8_t* units, size_t count);
     void Reserve(size_t texts, size_t bytes);
     void ShrinkToFit();
     void Clear();
@@ -66,8 +69,6 @@ public:
     size_t EncodedBytes() const { return bytes_.size(); }
     // Changes with every edit: equal versions mean equal texts (also across lists).
     uint64_t Version() const { return version_; }
-    // Bytes held, for the benchmarks.
-    size_t CapacityBytes() const { return bytes_.capacity() + ends_.capacity() * sizeof(uint32_t); }
 
 private:
     static void Encode(std::vector<uint8_t>& out, const std::wstring& text);

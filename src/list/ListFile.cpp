@@ -98,6 +98,29 @@ ItemList ListItemsFromBytes(const std::vector<uint8_t>& bytes, bool named)
     const size_t units = (bytes.size() - 2) / 2;
     auto at = [&](size_t i) { return static_cast<uint32_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8); };
     items.Reserve(units / 32, units + units / 2);
+    if (sizeof(wchar_t) == 2) {
+        // Each line's units go into the list as they are, without a string on the way.
+        bool first = true;
+        size_t start = 0;
+        for (size_t i = 0; i <= units; ++i) {
+            uint32_t unit = i < units ? at(i) : 0;
+            if (i < units && unit != '\r' && unit != '\n')
+                continue;
+            if (i == units && start == units)
+                break;  // a final break adds no line
+            bool header = first && named && i - start == kHeaderLine.size();
+            for (size_t k = 0; header && k < kHeaderLine.size(); ++k)
+                header = at(start + k) == static_cast<uint32_t>(kHeaderLine[k]);
+            if (!header)
+                items.AppendUtf16Le(bytes.data() + 2 + 2 * start, i - start);
+            first = false;
+            if (i < units && unit == '\r' && i + 1 < units && at(i + 1) == '\n')
+                ++i;
+            start = i + 1;
+        }
+        items.ShrinkToFit();
+        return items;
+    }
     std::wstring line;
     bool first = true;
     auto finish = [&] {
