@@ -4,9 +4,12 @@
 #include "app/DataFolder.h"
 #include "chrome/CommandIds.h"
 #include "chrome/win32/Dpi.h"
+#include "chrome/win32/Pictures.h"
 #include "chrome/win32/Theme.h"
 #include "commands/Zoom.h"
 #include "list/ListFile.h"
+#include "list/TextFile.h"
+#include "platform/Services.h"
 #include "platform/Lifecycle.h"
 #include "platform/Probes.h"
 #include "platform/Redirection.h"
@@ -60,6 +63,9 @@ TMainForm* TMainForm::Create(const std::wstring& argument, bool hasArgument, int
     RECT frame{0, 0, ScaleForDpi(kFirstClientWidth, dpi), ScaleForDpi(kFirstClientHeight, dpi)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     auto* form = new TMainForm();
+    // The toolbar's pictures are drawn in software: on another core while the window and the
+    // list come up.
+    form->toolbarPictures_ = std::make_unique<PictureThread>(ScaleForDpi(32, dpi));
     HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, kProgramTitle.c_str(), style, kFirstLeft, kFirstTop,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                 instance, form);
@@ -82,6 +88,48 @@ TMainForm::~TMainForm()
     }
 }
 
+TMainForm::PictureThread::PictureThread(int size) : size_(size)
+{
+    // A small stack is plenty for drawing, and keeps the thread's memory small.
+    thread_ = CreateThread(nullptr, 256 * 1024, Run, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+}
+
+TMainForm::PictureThread::~PictureThread()
+{
+    if (thread_) {
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+    }
+    if (!taken_ && images_)
+        ImageList_Destroy(images_);
+}
+
+DWORD WINAPI TMainForm::PictureThread::Run(void* self)
+{
+    auto* pictures = static_cast<PictureThread*>(self);
+    try {
+        pictures->images_ = CreateToolbarImageList(pictures->size_);
+    } catch (...) {
+        pictures->error_ = std::current_exception();
+    }
+    return 0;
+}
+
+HIMAGELIST TMainForm::PictureThread::Take(int size)
+{
+    if (taken_ || !thread_)
+        return nullptr;
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+    if (error_)
+        std::rethrow_exception(error_);
+    if (size != size_)
+        return nullptr;  // the destructor gives them back
+    taken_ = true;
+    return images_;
+}
+
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -91,6 +139,10 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     } else if (message == WM_NCDESTROY) {
         RecordLifeStep(LifeStep::MainWindow, false);
+    } else if (message == WM_DELETEITEM) {
+        // The owner-drawn list announces every row it lets go, tens of thousands when it is
+        // filled anew; its rows hold nothing of ours to free.
+        return TRUE;
     }
     auto* form = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!form)
@@ -200,10 +252,11 @@ void TMainForm::FormCreate(const std::wstring& argument, bool hasArgument)
     InitRedirection();
     dpi_ = DpiOfWindow(hwnd_);
     ApplyFonts();
+    StartupList list = ReadStartupList(argument, hasArgument);
     CreateControls();
     CreateDropTarget();
     CreateDragSources();
-    LoadStartupList(argument, hasArgument);
+    ShowStartupList(std::move(list), argument, hasArgument);
 }
 
 void TMainForm::FormDestroy()
@@ -251,33 +304,81 @@ void TMainForm::SetListFontSize(int points)
     // The old font goes only after the list has taken the new one.
     UniqueFont previous = std::move(listFont_);
     listFont_.reset(CreateFontIndirectW(&font));
+    ++listFontGeneration_;
     SendMessageW(listBox_, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), FALSE);
     SendMessageW(listBox_, LB_SETITEMHEIGHT, 0, Px(RowHeightForFontSize(points)));
     InvalidateRect(listBox_, nullptr, TRUE);
 }
 
-void TMainForm::LoadStartupList(const std::wstring& argument, bool hasArgument)
+// Reading the list needs no window: it happens while the toolbar's pictures are drawn on
+// another thread. A list file is read once, for the check and for its items. An error is kept
+// and raised where the window met it before, so what happens then stays the same.
+TMainForm::StartupList TMainForm::ReadStartupList(const std::wstring& argument, bool hasArgument)
 {
+    StartupList list;
     MFile.clear();
-    if (hasArgument && ProbeFile(argument) && CheckListFile(argument))
-        MFile = argument;
+    try {
+        if (hasArgument && ProbeFile(argument)) {
+            std::vector<uint8_t> bytes = Fs().ReadAll(argument);
+            ResetCurrentDirectory();
+            if (IsListFileBytes(bytes)) {
+                MFile = argument;
+                list.items = ListItemsFromBytes(bytes, true);
+                list.source = StartupList::Named;
+            } else {
+                ShowNotListFile(argument);
+            }
+        }
+    } catch (...) {
+        list.error = std::current_exception();
+        return list;
+    }
+    if (MFile.empty() && !(hasArgument && argument == L"/New")) {
+        try {
+            if (ProbeFile(DataFolder() + kDefaultListName)) {
+                list.items = ListItemsFromBytes(Fs().ReadAll(DataFolder() + kDefaultListName), false);
+                list.source = StartupList::Default;
+            }
+        } catch (...) {
+            list.defaultError = std::current_exception();
+        }
+    }
+    return list;
+}
+
+void TMainForm::ShowStartupList(StartupList list, const std::wstring& argument, bool hasArgument)
+{
+    if (list.error)
+        std::rethrow_exception(list.error);
     MTrayIconFile = DataFolder() + kTrayIconFileName;
     LoadSettings();
     if (ProbeFile(MFile)) {
         SetTitle(ListWindowTitle(MFile));
-        SetItems(LoadNamedListItems(MFile));
+        SetItems(std::move(list.items));
         RebuildIcons();
         AddRecent();
     } else if (!(hasArgument && argument == L"/New") && ProbeFile(DataFolder() + kDefaultListName)) {
-        SetItems(LoadDefaultListItems(DataFolder() + kDefaultListName));
+        if (list.defaultError)
+            std::rethrow_exception(list.defaultError);
+        if (list.source != StartupList::Default)  // the named list went meanwhile
+            list.items = ListItemsFromBytes(Fs().ReadAll(DataFolder() + kDefaultListName), false);
+        SetItems(std::move(list.items));
         RebuildIcons();
     }
     MBuffFile = DataFolder() + kBuffFileName;
 }
 
-void TMainForm::SetItems(std::vector<std::wstring> items)
+void TMainForm::SetItems(ItemList items)
 {
     items_ = std::move(items);
+    ReloadListControl(false);
+}
+
+void TMainForm::SetItems(std::vector<std::wstring> items)
+{
+    items_.Assign(items);
+    items.clear();
+    items.shrink_to_fit();
     ReloadListControl(false);
 }
 
@@ -324,7 +425,7 @@ void TMainForm::DrawListItem(const DRAWITEMSTRUCT& item)
     FillSolid(dc, row, selected ? theme::kHighlight : theme::kListBackground);
     DrawItemIcon(dc, static_cast<int>(item.itemID), row.left + Px(1), row.top + Px(1));
     if (item.itemID < items_.size()) {
-        const std::wstring& text = items_[item.itemID];
+        const std::wstring text = items_[item.itemID];
         SetBkColor(dc, selected ? theme::kHighlight : theme::kListBackground);
         SetTextColor(dc, selected ? theme::kHighlightText : theme::kListText);
         SelectedObject font(dc, listFont_.get());

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "chrome/win32/TitleBar.h"
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
+#include "list/ItemList.h"
 #include "ole/win32/DropFileSource.h"
 #include "ole/win32/DropURLSource.h"
 #include "ole/win32/DropURLTarget.h"
@@ -38,8 +40,9 @@ public:
     HWND ListBox() const { return listBox_; }
 
     // The item list. The window's list control mirrors it; selection lives in the control.
-    const std::vector<std::wstring>& Items() const { return items_; }
+    std::vector<std::wstring> Items() const { return items_.Texts(); }
     void SetItems(std::vector<std::wstring> items);
+    void SetItems(ItemList items);
     std::vector<int> SelectedIndices() const;
     std::vector<std::wstring> SelectedTexts() const;
 
@@ -165,7 +168,15 @@ private:
     void CreateControls();
     void LayoutControls();
     void ApplyFonts();
-    void LoadStartupList(const std::wstring& argument, bool hasArgument);
+    struct StartupList {
+        enum Source { None, Named, Default } source = None;
+        ItemList items;
+        std::exception_ptr error;         // reading the named list
+        std::exception_ptr defaultError;  // reading the default list
+    };
+    StartupList ReadStartupList(const std::wstring& argument, bool hasArgument);
+    void ShowStartupList(StartupList list, const std::wstring& argument, bool hasArgument);
+    void ShowNotListFile(const std::wstring& path);
     void WriteDefaultListFile();
     void DrawListItem(const DRAWITEMSTRUCT& item);
     void DrawItemIcon(HDC dc, int index, int x, int y);
@@ -192,6 +203,7 @@ private:
     // list starts at its top.
     void ReloadListControl(bool keepScroll);
     UniqueWindow ShowProbeProgress();
+    std::vector<std::wstring> TextsOfRows(const std::vector<int>& rows) const;
     // Dispatches the paint messages waiting now, so a window busy in a handler stays painted.
     static void LetPaintsThrough();
     static void WaitPainted(DWORD milliseconds);
@@ -202,8 +214,16 @@ private:
     static LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
     WNDPROC listBoxProc_ = nullptr;
     std::unique_ptr<TIconRows> iconRows_;
-    std::unordered_map<std::wstring, int> textWidths_;  // pixel widths in the list font
-    int textWidthsFontSize_ = 0;
+    // Advance widths of characters in the list font, filled a block at a time as texts need
+    // them; they make the horizontal extent an estimate first (see UpdateHorizontalExtent).
+    std::vector<int16_t> charWidths_;
+    int charWidthsFont_ = 0;
+    // The widest text as last measured, for the items' version and the font it was measured in.
+    int widestText_ = 0;
+    uint64_t widestVersion_ = 0;
+    int widestFont_ = 0;
+    int listFontGeneration_ = 0;  // a new list font, a new number
+    int CharWidth(HDC dc, wchar_t ch);
 
     // ---- Window chrome (MainFormChrome.cpp) ----
     void FormMouseWheelDown();
@@ -216,6 +236,26 @@ private:
     TTitleBar titleBar_;
     HWND toolBar_ = nullptr;
     UniqueImageList toolbarImages_;
+    // The toolbar's pictures, drawn on a thread of their own while the window comes up.
+    class PictureThread {
+    public:
+        explicit PictureThread(int size);
+        ~PictureThread();
+        PictureThread(const PictureThread&) = delete;
+        PictureThread& operator=(const PictureThread&) = delete;
+        // The pictures of that size (the caller owns them) once; null when they were drawn at
+        // another size or could not be, or were taken before.
+        HIMAGELIST Take(int size);
+
+    private:
+        static DWORD WINAPI Run(void* self);
+        int size_;
+        HANDLE thread_ = nullptr;
+        HIMAGELIST images_ = nullptr;
+        std::exception_ptr error_;
+        bool taken_ = false;
+    };
+    std::unique_ptr<PictureThread> toolbarPictures_;
     UniqueWindow toolbarTips_;
     UniqueFont toolbarFont_;
     int wheelRemainder_ = 0;
@@ -225,7 +265,7 @@ private:
     UniqueFont listFont_;
     std::wstring listFontFace_;
     int listFontSize_ = 9;  // points
-    std::vector<std::wstring> items_;
+    ItemList items_;
     bool sessionSaved_ = false;
 
     // Settings, file menu and tray: MainFormSettings.cpp, MainFormFile.cpp, MainFormTray.cpp.
@@ -243,6 +283,7 @@ public:
     void TrayIconClick();
     HMENU FileMenu();  // PPFile, built on first use
     bool PPMinChecked();
+    void SetPPMinChecked(bool checked);
     bool IsMaximized() const;  // also before a window that starts maximized is first shown
     bool TrayIconVisible() const { return trayIconVisible_; }
     int TrayPicture() const { return trayPicture_; }
@@ -257,6 +298,7 @@ private:
     void ApplyStoredGeometry(const StoredSettings& stored);
     void LoadRecent();
     void SetTrayPicture(int picture);
+    void MarkTrayPicture(HMENU menu, int picture);
     void ShowTrayIcon();
     void HideTrayIcon();
     bool NotifyTray(DWORD action);
@@ -272,6 +314,7 @@ private:
     bool trayIconVisible_ = false;
     bool trayButtonDown_ = false;
     bool maximizeWhenShown_ = false;
+    bool startInTray_ = false;  // the menu's check until the file menu is built
     TDragSnapping dragSnapping_;
 };
 

@@ -53,7 +53,9 @@ void TMainForm::CreateToolbar()
     if (toolBar_)
         DestroyWindow(toolBar_);
     toolbarFont_ = CreateToolbarFont(dpi_);
-    toolbarImages_.reset(CreateToolbarImageList(Px(32)));
+    // At start the pictures were drawn on their own thread meanwhile (for the system's DPI).
+    HIMAGELIST drawn = toolbarPictures_ ? toolbarPictures_->Take(Px(32)) : nullptr;
+    toolbarImages_.reset(drawn ? drawn : CreateToolbarImageList(Px(32)));
     toolbarTips_.reset(CreateUnownedTooltip());
     toolBar_ = CreateMainToolbar(hwnd_, toolbarImages_.get(), toolbarFont_.get(), toolbarTips_.get(), dpi_);
     if (toolBar_ && stayOnTop)
@@ -67,7 +69,6 @@ void TMainForm::FormDpiChanged(int dpi, const RECT& suggested)
     CreateToolbar();
     SetListFontSize(listFontSize_);  // points stay; the font's pixels and the row height follow
     iconRows_ = std::make_unique<TIconRows>(theme::kListBackground, Px(kRowIconSize));
-    textWidths_.clear();  // measured in the old DPI's pixels
     RebuildIcons();
     SetTrayPicture(trayPicture_);
     UpdateMenuPictures();

@@ -11,6 +11,7 @@
 #include "commands/CutBuffer.h"
 #include "commands/ItemCommands.h"
 #include "commands/ItemPaths.h"
+#include "commands/RowPictures.h"
 #include "commands/win32/ShellActions.h"
 #include "platform/ExistenceProbe.h"
 #include "platform/Probes.h"
@@ -37,6 +38,20 @@ bool FewRows(size_t changed)
     return changed <= 32;
 }
 
+// Characters whose width in a text is their own advance width, whatever stands around them:
+// no shaping, combining or joining, no surrogate halves, and drawn from the list font itself
+// (Latin, kana, CJK ideographs, full- and half-width forms).
+// In the table of character widths: not asked yet, and not to be added up.
+constexpr int16_t kUnknownWidth = -1;
+constexpr int16_t kNoPlainWidth = -2;
+
+bool HasPlainWidth(wchar_t ch)
+{
+    auto value = static_cast<uint32_t>(ch);
+    return (value >= 0x20 && value < 0x7F) || (value >= 0xA0 && value < 0x300) || (value >= 0x3000 && value < 0x3100) ||
+           (value >= 0x4E00 && value < 0xA000) || (value >= 0xFF00 && value < 0xFFF0);
+}
+
 }  // namespace
 
 void TMainForm::CreateListDisplay()
@@ -57,9 +72,19 @@ void TMainForm::ReloadListControl(bool keepScroll)
     int top = static_cast<int>(SendMessageW(listBox_, LB_GETTOPINDEX, 0, 0));
     SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(listBox_, LB_RESETCONTENT, 0, 0);
-    SendMessageW(listBox_, LB_INITSTORAGE, items_.size(), 0);
-    for (const auto& item : items_)
-        SendMessageW(listBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    SendMessageW(listBox_, LB_INITSTORAGE, items_.size(), 2 * items_.EncodedBytes());
+    // Tens of thousands of rows go in here, one text buffer for all of them, and past our
+    // subclass (which has nothing to do with them): under Wine the hop from it to the
+    // control's own procedure cost more than the control's own work.
+    if (listBoxProc_)
+        SetWindowLongPtrW(listBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listBoxProc_));
+    std::wstring text;
+    for (size_t row = 0; row < items_.size(); ++row) {
+        items_.TextInto(row, text);
+        SendMessageW(listBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (listBoxProc_)
+        SetWindowLongPtrW(listBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListBoxProc));
     if (keepScroll)
         SendMessageW(listBox_, LB_SETTOPINDEX, std::min<int>(top, std::max<int>(static_cast<int>(items_.size()) - 1, 0)), 0);
     SendMessageW(listBox_, WM_SETREDRAW, TRUE, 0);
@@ -71,7 +96,7 @@ void TMainForm::RemoveRows(const std::vector<int>& rowsDescending)
     if (rowsDescending.empty())
         return;
     size_t before = items_.size();
-    EraseRows(items_, rowsDescending);
+    items_.EraseRows(rowsDescending);
     if (FewRows(rowsDescending.size())) {
         SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
         for (int row : rowsDescending)
@@ -103,7 +128,7 @@ void TMainForm::InsertRows(int position, const std::vector<std::wstring>& texts)
         return;
     position = std::clamp<int>(position, 0, static_cast<int>(items_.size()));
     std::vector<int> selected = SelectedIndices();
-    items_.insert(items_.begin() + position, texts.begin(), texts.end());
+    items_.Insert(position, texts);
     if (FewRows(texts.size())) {
         SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
         SendMessageW(listBox_, LB_INITSTORAGE, texts.size(), 0);
@@ -137,9 +162,9 @@ std::pair<int, int> TMainForm::VisibleRows() const
 void TMainForm::RebuildIcons()
 {
     if (iconRows_) {
-        iconRows_->Reset();
+        iconRows_->Refresh();
         auto [first, last] = VisibleRows();
-        iconRows_->Ensure(items_, first, last);
+        iconRows_->Ensure([this](int row) { return items_[row]; }, static_cast<int>(items_.size()), first, last);
         InvalidateRect(listBox_, nullptr, FALSE);
     }
     UpdateHorizontalExtent();
@@ -148,28 +173,65 @@ void TMainForm::RebuildIcons()
 void TMainForm::DrawItemIcon(HDC dc, int index, int x, int y)
 {
     if (iconRows_)
-        iconRows_->Draw(dc, items_, index, x, y);
+        iconRows_->Draw(dc, [this](int row) { return items_[row]; }, static_cast<int>(items_.size()), index, x, y);
+}
+
+int TMainForm::CharWidth(HDC dc, wchar_t ch)
+{
+    auto unit = static_cast<uint16_t>(ch);
+    if (charWidths_[unit] == kUnknownWidth) {
+        UINT first = unit & ~0xFFu;
+        INT widths[256] = {};
+        bool known = GetCharWidth32W(dc, first, first + 255, widths) != 0;
+        for (int k = 0; k < 256; ++k)
+            charWidths_[first + k] = static_cast<int16_t>(!HasPlainWidth(static_cast<wchar_t>(first + k)) ? kNoPlainWidth
+                                                          : known ? std::clamp(widths[k], 0, 32767) : 0);
+    }
+    return charWidths_[unit];
 }
 
 void TMainForm::UpdateHorizontalExtent()
 {
-    // Widths are kept per text for the font in use, so an edit measures only new texts.
-    if (textWidthsFontSize_ != listFontSize_ || textWidths_.size() > 2 * items_.size() + 1024) {
-        textWidths_.clear();
-        textWidthsFontSize_ = listFontSize_;
+    // Measuring every text through GDI is what made long lists slow to show and to edit. The
+    // advance widths of their characters add up to each text's width as GDI measures it, for
+    // the scripts HasPlainWidth lets through; texts with other characters are measured, and
+    // so are the widest few, which must agree, or else every text is measured (WidestText).
+    if (widestVersion_ == items_.Version() && widestFont_ == listFontGeneration_) {
+        SendMessageW(listBox_, LB_SETHORIZONTALEXTENT, 2 * widestText_, 0);
+        return;
+    }
+    if (charWidthsFont_ != listFontGeneration_) {
+        charWidths_.assign(0x10000, kUnknownWidth);
+        charWidthsFont_ = listFontGeneration_;
     }
     ClientDC dc(listBox_);
     SelectedObject font(dc.Get(), listFont_.get());
-    int widest = 0;
-    for (const auto& item : items_) {
-        auto [entry, added] = textWidths_.try_emplace(item, 0);
-        if (added) {
-            SIZE size{};
-            GetTextExtentPoint32W(dc.Get(), item.c_str(), static_cast<int>(item.size()), &size);
-            entry->second = size.cx;
+    std::vector<int> estimates(items_.size(), 0);
+    std::vector<char> unsure(items_.size(), 0);
+    std::wstring text;
+    for (size_t row = 0; row < items_.size(); ++row) {
+        items_.TextInto(row, text);
+        int sum = 0;
+        for (wchar_t ch : text) {
+            int width = charWidths_[static_cast<uint16_t>(ch)];
+            if (width == kUnknownWidth)
+                width = CharWidth(dc.Get(), ch);
+            if (width == kNoPlainWidth)
+                unsure[row] = 1;  // measured as a whole
+            else
+                sum += width;
         }
-        widest = std::max(widest, entry->second);
+        estimates[row] = sum;
     }
+    int widest = WidestText(estimates, unsure, [&](size_t row) {
+        std::wstring text = items_[row];
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    });
+    widestText_ = widest;
+    widestVersion_ = items_.Version();
+    widestFont_ = listFontGeneration_;
     SendMessageW(listBox_, LB_SETHORIZONTALEXTENT, 2 * widest, 0);
 }
 
@@ -179,6 +241,17 @@ int TMainForm::HorizontalExtent() const
 }
 
 // ---- the editing commands ----
+
+// The texts of the given rows at their places, every other place empty: what the plans of
+// the commands that work on a selection read, without a string for each of the other items.
+ItemTexts TMainForm::TextsOfRows(const std::vector<int>& rows) const
+{
+    ItemTexts texts(items_.size());
+    for (int row : rows)
+        if (row >= 0 && static_cast<size_t>(row) < texts.size())
+            texts[row] = items_[row];
+    return texts;
+}
 
 void TMainForm::TBAllSelectClick()
 {
@@ -191,7 +264,7 @@ void TMainForm::TBClearClick()
     std::vector<int> selected = SelectedIndices();
     if (items_.empty() || selected.empty())
         return;
-    SelectedRemoval removal = PlanRemoveSelected(items_, selected, DataFolder());
+    SelectedRemoval removal = PlanRemoveSelected(TextsOfRows(selected), selected, DataFolder());
     // Only the link files we wrote ourselves are deleted; a file that another window already
     // deleted, or that cannot be deleted, leaves just the item to remove.
     for (const auto& file : removal.ownLinkFiles)
@@ -219,10 +292,11 @@ void TMainForm::TBExistsClick()
             SendMessageW(progress.get(), PBM_SETPOS, total ? static_cast<WPARAM>(done * 1000 / total) : 0, 0);
         LetPaintsThrough();
     };
-    std::vector<char> exists = ProbeExistence(items_, options);
+    ItemTexts texts = items_.Texts();
+    std::vector<char> exists = ProbeExistence(texts, options);
     progress.reset();
     // MissingRows asks about every item once, from the last to the first.
-    std::vector<int> missing = MissingRows(items_, [&, row = items_.size()](const std::wstring&) mutable {
+    std::vector<int> missing = MissingRows(texts, [&, row = texts.size()](const std::wstring&) mutable {
         return exists[--row] != 0;
     });
     if (missing.empty())
@@ -257,16 +331,17 @@ UniqueWindow TMainForm::ShowProbeProgress()
 
 void TMainForm::TBPurgeClick()
 {
-    ItemTexts merged = RemoveDuplicates(items_, Collation());
+    ItemTexts texts = items_.Texts();
+    ItemTexts merged = RemoveDuplicates(texts, Collation());
     // Every survivor is put in anew, so nothing stays selected either way.
     SendMessageW(listBox_, LB_SETSEL, FALSE, -1);
-    if (merged == items_)
+    if (merged == texts)
         return;
     // Usually the survivors keep their order and only duplicates go: then just those rows go.
     std::vector<int> gone;
     size_t next = 0;
-    for (size_t row = 0; row < items_.size(); ++row) {
-        if (next < merged.size() && items_[row] == merged[next])
+    for (size_t row = 0; row < texts.size(); ++row) {
+        if (next < merged.size() && texts[row] == merged[next])
             ++next;
         else
             gone.push_back(static_cast<int>(row));
@@ -275,7 +350,7 @@ void TMainForm::TBPurgeClick()
         std::reverse(gone.begin(), gone.end());
         RemoveRows(gone);
     } else {
-        items_ = std::move(merged);
+        items_.Assign(merged);
         ReloadListControl(true);
     }
     RebuildIcons();
@@ -287,7 +362,7 @@ void TMainForm::TBCUtClick()
     std::vector<int> selected = SelectedIndices();
     if (items_.empty() || selected.empty())
         return;
-    CutPlan plan = PlanCut(items_, selected);
+    CutPlan plan = PlanCut(TextsOfRows(selected), selected);
     ListBoxBuff = plan.buffer;
     // Written before anything is removed: if the file cannot be written, nothing is cut.
     SaveCutBuffer(MBuffFile, ListBoxBuff);

@@ -136,6 +136,7 @@ void TMainForm::BuildFileMenu()
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(recentExeMenu_), kCaptionRecentExe);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, ID_PPMIN, kCaptionMin);
+    CheckMenuItem(menu, ID_PPMIN, MF_BYCOMMAND | (startInTray_ ? MF_CHECKED : MF_UNCHECKED));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trayMenu_), kCaptionTrayIcon);
 
@@ -151,6 +152,7 @@ void TMainForm::BuildFileMenu()
         item.hbmpItem = trayMenuBitmaps_[i].get();
         InsertMenuItemW(trayMenu_, static_cast<UINT>(i), TRUE, &item);
     }
+    MarkTrayPicture(menu, trayPicture_);
 }
 
 void TMainForm::UpdateMenuPictures()
@@ -305,7 +307,16 @@ void TMainForm::PPNewClick()
 
 bool TMainForm::PPMinChecked()
 {
-    return (GetMenuState(FileMenu(), ID_PPMIN, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    if (!fileMenu_)
+        return startInTray_;
+    return (GetMenuState(fileMenu_.get(), ID_PPMIN, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+void TMainForm::SetPPMinChecked(bool checked)
+{
+    startInTray_ = checked;
+    if (fileMenu_)
+        CheckMenuItem(fileMenu_.get(), ID_PPMIN, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void TMainForm::PPMinClick()

@@ -18,13 +18,13 @@ void TMainForm::SaveList()
 
 void TMainForm::SaveNamedList()
 {
-    WriteNamedList(MFile, items_);
+    WriteNamedListItems(MFile, items_);
     AddRecent();
 }
 
 void TMainForm::WriteDefaultListFile()
 {
-    WriteDefaultList(DataFolder() + kDefaultListName, items_);
+    WriteDefaultListItems(DataFolder() + kDefaultListName, items_);
 }
 
 void TMainForm::AddRecent()
@@ -46,9 +46,14 @@ bool TMainForm::CheckListFile(const std::wstring& path)
 {
     if (IsListFile(path))
         return true;
+    ShowNotListFile(path);
+    return false;
+}
+
+void TMainForm::ShowNotListFile(const std::wstring& path)
+{
     // Owned by the window even while it is hidden, so it stays in front of it.
     MessageBoxW(hwnd_, NotListFileMessage(path).c_str(), kProgramTitle.c_str(), MB_OK | MB_ICONERROR);
-    return false;
 }
 
 }  // namespace nesk

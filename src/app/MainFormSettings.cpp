@@ -47,7 +47,9 @@ void TMainForm::LoadSettings()
     }
     bool stayOnTop = stored.stayOnTop.value_or(false);
     SetListFontSize(stored.fontSize.value_or(ListFontSize()));  // the row height follows
-    CheckMenuItem(FileMenu(), ID_PPMIN, MF_BYCOMMAND | (stored.min.value_or(false) ? MF_CHECKED : MF_UNCHECKED));
+    // The file menu (with its tray pictures) is built when it first opens, not before the
+    // window shows; the setting waits for it.
+    SetPPMinChecked(stored.min.value_or(false));
     EnsureWindowVisible(hwnd_);
     SetTBTopDown(stayOnTop);
     LoadRecent();

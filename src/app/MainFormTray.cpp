@@ -51,7 +51,16 @@ void TMainForm::ApplyListTrayIcon()
 void TMainForm::PPTrayIconClick(int tag)
 {
     int picture = tag >= 0 && tag < kTrayPictureCount ? tag : 0;
-    HMENU menu = FileMenu();
+    // A menu not built yet marks the picture when it is built.
+    if (fileMenu_)
+        MarkTrayPicture(fileMenu_.get(), picture);
+    SetTrayPicture(picture);
+    StoreTrayPicture(ListBoxTrayIcon, TrayListKey(MFile, ProbeFile(MFile), DataFolder()), picture);
+    WriteSmallFile(MTrayIconFile, ListBoxTrayIcon);
+}
+
+void TMainForm::MarkTrayPicture(HMENU menu, int picture)
+{
     for (int i = 0; i < kTrayPictureCount; ++i) {
         std::wstring caption = i == picture ? kChosenCaption : L"";
         MENUITEMINFOW item{};
@@ -60,9 +69,6 @@ void TMainForm::PPTrayIconClick(int tag)
         item.dwTypeData = caption.data();
         SetMenuItemInfoW(menu, ID_PPTRAYICON0 + i, FALSE, &item);
     }
-    SetTrayPicture(picture);
-    StoreTrayPicture(ListBoxTrayIcon, TrayListKey(MFile, ProbeFile(MFile), DataFolder()), picture);
-    WriteSmallFile(MTrayIconFile, ListBoxTrayIcon);
 }
 
 void TMainForm::SetTrayPicture(int picture)

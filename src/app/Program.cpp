@@ -8,6 +8,7 @@
 #include "app/ComponentModules.h"
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
+#include "app/StartupReport.h"
 #include "platform/win32/Win32Services.h"
 
 namespace nesk {
@@ -28,8 +29,14 @@ int RunProgram(const std::optional<std::wstring>& argument, int showCommand)
     if (!form)
         return 0;
 
+    StartupReport report;
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    for (;;) {
+        // The start-up benchmark's report, once the window has shown and the queue is empty.
+        if (report.Active() && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
+            report.Idle(form->Handle());
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+            break;
         if (form->PreTranslateMessage(message))
             continue;
         TranslateMessage(&message);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <functional>
 #include <numeric>
-#include <unordered_map>
+#include <string_view>
 
 #include "commands/ItemPaths.h"
 
@@ -22,9 +23,105 @@ std::vector<int> SortedUnique(std::vector<int> rows, int count)
 std::wstring RoughKey(const std::wstring& text)
 {
     std::wstring key(text);
-    for (wchar_t& ch : key)
-        ch = static_cast<wchar_t>(std::towupper(ch));
+    for (wchar_t& ch : key) {
+        if (ch >= L'a' && ch <= L'z')
+            ch = static_cast<wchar_t>(ch - L'a' + L'A');
+        else if (static_cast<uint32_t>(ch) >= 0x80)
+            ch = static_cast<wchar_t>(std::towupper(ch));
+    }
     return key;
+}
+
+// Characters that begin a folder or file name without reaching back to what stands before
+// them: no combining marks, no kana iteration or prolonged-sound marks (which take the sound
+// of the character before), no hyphen or apostrophe (which the locale's word order treats
+// apart), no surrogate halves.
+bool StartsNameOnItsOwn(wchar_t ch)
+{
+    auto value = static_cast<uint32_t>(ch);
+    if (value >= 0x20 && value < 0x7F)
+        return ch != L'-' && ch != L'\'';
+    return (value >= 0x3041 && value <= 0x3096) || (value >= 0x30A1 && value <= 0x30FA) ||
+           (value >= 0x4E00 && value <= 0x9FFF);
+}
+
+// Code units that weigh the same in a comparison that ignores letter case: the same unit, or
+// the same ASCII letter in either case.
+bool SameIgnoringCase(wchar_t x, wchar_t y)
+{
+    if (x == y)
+        return true;
+    auto fold = [](wchar_t ch) { return ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - L'a' + L'A') : ch; };
+    return fold(x) == fold(y) && fold(x) >= L'A' && fold(x) <= L'Z';
+}
+
+// The locale's comparison of two texts, from the start of the last name both share the
+// folder of: the folder part is the same in both but for the case of ASCII letters, so it
+// weighs the same in both, and long paths in the same folder cost the comparison of their
+// names only.
+int CompareFromSharedFolder(ICollation& collation, const std::wstring& a, const std::wstring& b)
+{
+    size_t common = 0;
+    const size_t shorter = std::min(a.size(), b.size());
+    while (common < shorter && SameIgnoringCase(a[common], b[common]))
+        ++common;
+    for (size_t cut = common; cut > 0; --cut) {
+        if (a[cut - 1] == L'\\' && b[cut - 1] == L'\\' && cut < shorter && StartsNameOnItsOwn(a[cut]) &&
+            StartsNameOnItsOwn(b[cut]))
+            return collation.CompareRunsIgnoreCase(a.data() + cut, a.size() - cut, b.data() + cut, b.size() - cut);
+    }
+    return collation.CompareIgnoreCase(a, b);
+}
+
+// Sorts the indices by their keys, equal keys by index: a three-way radix quicksort, which
+// reads the long shared beginnings of paths once per group instead of once per comparison.
+// The pending ranges live on a list of their own, so no input can run the stack out.
+void SortByKeys(std::vector<int>& order, const std::vector<std::wstring>& keys)
+{
+    // The unit at `depth`, or -1 past the end (a shorter key comes first).
+    auto at = [&](int index, size_t depth) -> long {
+        const std::wstring& key = keys[index];
+        return depth < key.size() ? static_cast<long>(static_cast<uint32_t>(key[depth])) : -1;
+    };
+    auto lessFrom = [&](int a, int b, size_t depth) {
+        int c = keys[a].compare(std::min(depth, keys[a].size()), std::wstring::npos, keys[b], std::min(depth, keys[b].size()),
+                                std::wstring::npos);
+        return c < 0 || (c == 0 && a < b);
+    };
+    struct Range {
+        int lo, hi;
+        size_t depth;
+    };
+    std::vector<Range> pending{{0, static_cast<int>(order.size()), 0}};
+    while (!pending.empty()) {
+        Range range = pending.back();
+        pending.pop_back();
+        int lo = range.lo, hi = range.hi;
+        size_t depth = range.depth;
+        if (hi - lo <= 16) {
+            std::sort(order.begin() + lo, order.begin() + hi, [&](int a, int b) { return lessFrom(a, b, depth); });
+            continue;
+        }
+        long a = at(order[lo], depth), b = at(order[lo + (hi - lo) / 2], depth), c = at(order[hi - 1], depth);
+        long pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        // [lo, lt) below the pivot, [lt, i) equal, (gt, hi) above.
+        int lt = lo, i = lo, gt = hi - 1;
+        while (i <= gt) {
+            long unit = at(order[i], depth);
+            if (unit < pivot)
+                std::swap(order[lt++], order[i++]);
+            else if (unit > pivot)
+                std::swap(order[i], order[gt--]);
+            else
+                ++i;
+        }
+        pending.push_back({lo, lt, depth});
+        pending.push_back({gt + 1, hi, depth});
+        if (pivot < 0)
+            std::sort(order.begin() + lt, order.begin() + gt + 1);  // equal keys: by index
+        else
+            pending.push_back({lt, gt + 1, depth + 1});
+    }
 }
 
 // The texts' indices in the locale's case-insensitive order. The locale's comparison is by
@@ -42,14 +139,14 @@ std::vector<int> SortByCollation(const std::vector<const std::wstring*>& texts, 
         rough[k] = RoughKey(*texts[k]);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return rough[a] < rough[b] || (rough[a] == rough[b] && a < b); });
+    SortByKeys(order, rough);
 
-    auto less = [&](int a, int b) { return collation.CompareIgnoreCase(*texts[a], *texts[b]) < 0; };
+    auto less = [&](int a, int b) { return CompareFromSharedFolder(collation, *texts[a], *texts[b]) < 0; };
     adjacent.assign(n, 0);
     std::vector<int> runEnds;
     for (int k = 1; k <= n; ++k) {
         if (k < n)
-            adjacent[k] = collation.CompareIgnoreCase(*texts[order[k - 1]], *texts[order[k]]);
+            adjacent[k] = CompareFromSharedFolder(collation, *texts[order[k - 1]], *texts[order[k]]);
         if (k == n || adjacent[k] > 0)
             runEnds.push_back(k);
     }
@@ -71,7 +168,7 @@ std::vector<int> SortByCollation(const std::vector<const std::wstring*>& texts, 
         runEnds = std::move(merged);
     }
     for (int k = 1; k < n; ++k)
-        adjacent[k] = collation.CompareIgnoreCase(*texts[order[k - 1]], *texts[order[k]]);
+        adjacent[k] = CompareFromSharedFolder(collation, *texts[order[k - 1]], *texts[order[k]]);
     return order;
 }
 
@@ -106,19 +203,25 @@ std::vector<int> MissingRows(const ItemTexts& items, const PathPredicate& exists
 ItemTexts RemoveDuplicates(const ItemTexts& items, ICollation& collation)
 {
     const int n = static_cast<int>(items.size());
-    std::unordered_map<std::wstring, int> ids;
-    ids.reserve(items.size());
+    // Each distinct text once: an open table of text numbers (no allocation per text).
+    size_t slots = 16;
+    while (slots < 2 * items.size())
+        slots *= 2;
+    std::vector<int> table(slots, -1);
     std::vector<int> idOfRow(n);
     std::vector<const std::wstring*> texts;
     std::vector<int> count;
     for (int row = 0; row < n; ++row) {
-        auto [it, added] = ids.try_emplace(items[row], static_cast<int>(texts.size()));
-        if (added) {
-            texts.push_back(&it->first);
+        size_t slot = std::hash<std::wstring_view>{}(items[row]) & (slots - 1);
+        while (table[slot] >= 0 && *texts[table[slot]] != items[row])
+            slot = (slot + 1) & (slots - 1);
+        if (table[slot] < 0) {
+            table[slot] = static_cast<int>(texts.size());
+            texts.push_back(&items[row]);
             count.push_back(0);
         }
-        idOfRow[row] = it->second;
-        ++count[it->second];
+        idOfRow[row] = table[slot];
+        ++count[table[slot]];
     }
 
     // Classes of texts equal ignoring letter case, by the user locale's comparison.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "list/ItemList.h"
+
 namespace nesk {
 
 // The program's title: the main window's with the default list, the message boxes' caption.
@@ -20,9 +22,18 @@ std::vector<std::wstring> LoadNamedListItems(const std::wstring& path);
 // Items of the default list: read by the byte-order mark, nothing dropped. Throws FileError.
 std::vector<std::wstring> LoadDefaultListItems(const std::wstring& path);
 
+// The same items from a list file's bytes already read, into the compact list: UTF-16LE with
+// its mark (the program's own form) is taken line by line without a string per item.
+ItemList ListItemsFromBytes(const std::vector<uint8_t>& bytes, bool named);
+// What IsListFile answers, for bytes already read.
+bool IsListFileBytes(const std::vector<uint8_t>& bytes);
+
 // UTF-16LE with mark, CR LF after every line. The named form puts the header line first.
 void WriteDefaultList(const std::wstring& path, const std::vector<std::wstring>& items);
 void WriteNamedList(const std::wstring& path, const std::vector<std::wstring>& items);
+// The same bytes, straight from the compact list (no string per item on the way).
+void WriteDefaultListItems(const std::wstring& path, const ItemList& items);
+void WriteNamedListItems(const std::wstring& path, const ItemList& items);
 
 // The first line of the file read as UTF-16LE equals the header line exactly.
 bool IsListFile(const std::wstring& path);

@@ -1,9 +1,11 @@
 // How long the editing commands take in the real main window on lists of 1,000 and 20,000
 // items: from the button's command to the list painted again, with the icons of the rows
-// that show, the horizontal extent and the save of the list file included. Each figure is
-// the middle of three runs, remove missing excepted (one run). Not a test: run
-// it by hand (it uses the data folder of the Wine prefix) and read the figures.
-//   scripts/wine-exec build/win32/tests/nesk_bench_commands.exe
+// that show, the horizontal extent and the save of the list file included; then the parts
+// every edit pays, duplicate merging alone on 100,000 items, and a list of 100,000 items
+// (about 70 characters a path) put into the window, with the private memory it then holds.
+// Each figure is the middle of three runs, remove missing excepted (one run). Not a test:
+// run it by hand (it uses the data folder of the Wine prefix) and read the figures.
+//   scripts/wine-exec build/win32/tests/nesk_bench_commands.exe [commands|parts|merge|long]
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
+#include "app/StartupReport.h"
 #include "chrome/CommandIds.h"
 #include "commands/ItemCommands.h"
 #include "platform/Services.h"
@@ -168,6 +171,70 @@ void Measure(Bench& bench, int count)
     std::printf("%6d items  remove duplicates, none   %8.1f ms\n", count, Median(purgesDistinct));
 }
 
+// What every edit pays besides its own work, on a list of `count` items.
+void MeasureParts(Bench& bench, int count)
+{
+    std::vector<std::wstring> items = MakeItems(count);
+    bench.Load(items);
+    auto time = [&](auto step) {
+        std::vector<double> runs;
+        for (int run = 0; run < 3; ++run) {
+            auto start = Clock::now();
+            step();
+            runs.push_back(Milliseconds(Clock::now() - start));
+        }
+        return Median(runs);
+    };
+    double fill = time([&] { bench.Form().SetItems(items); });
+    double icons = time([&] { bench.Form().RebuildIcons(); });
+    double extent = time([&] {
+        bench.Form().SetListFontSize(bench.Form().ListFontSize());  // a new font: measured anew
+        bench.Form().UpdateHorizontalExtent();
+    });
+    double save = time([&] { bench.Form().SaveList(); });
+    double paint = time([&] {
+        InvalidateRect(bench.Form().ListBox(), nullptr, TRUE);
+        UpdateWindow(bench.Form().ListBox());
+    });
+    std::vector<double> resets;
+    for (int run = 0; run < 3; ++run) {
+        bench.Form().SetItems(items);
+        auto start = Clock::now();
+        SendMessageW(bench.Form().ListBox(), WM_SETREDRAW, FALSE, 0);
+        SendMessageW(bench.Form().ListBox(), LB_RESETCONTENT, 0, 0);
+        SendMessageW(bench.Form().ListBox(), WM_SETREDRAW, TRUE, 0);
+        resets.push_back(Milliseconds(Clock::now() - start));
+    }
+    double reset = Median(resets);
+    bench.Load(items);
+    std::printf("%6d items  parts: fill the list %.1f ms (emptying it %.1f ms of that), icons %.1f ms, extent %.1f ms, "
+                "save %.1f ms, paint %.1f ms\n",
+                count, fill, reset, icons, extent, save, paint);
+}
+
+// A long list put into the window as the start-up does, and the memory it holds then.
+void MeasureLongList(Bench& bench, int count)
+{
+    std::vector<std::wstring> items;
+    for (int k = 0; k < count; ++k) {
+        wchar_t text[128];
+        std::swprintf(text, 128, L"C:\\Users\\someone\\Documents\\\u8cc7\u6599\\project %02d\\sub folder %03d\\file_%06d.txt",
+                      k % 97, k % 251, k);
+        items.push_back(text);
+    }
+    bench.Load({});
+    SIZE_T before = StartupReport::PrivateBytes();
+    auto start = Clock::now();
+    bench.Load(items);
+    double load = Milliseconds(Clock::now() - start);
+    items.clear();
+    items.shrink_to_fit();
+    SIZE_T after = StartupReport::PrivateBytes();
+    std::printf("%6d items  into the window            %8.1f ms   private memory %.1f MiB (%.1f MiB more than empty)\n",
+                count, load, after / 1048576.0, (after - before) / 1048576.0);
+    bench.Load({});
+}
+
 void MeasureMergeAlone(int count)
 {
     std::vector<std::wstring> items;
@@ -177,24 +244,47 @@ void MeasureMergeAlone(int count)
             text[0] = L'c';
         items.push_back(text);
     }
+    std::vector<double> runs;
+    size_t left = 0;
+    for (int run = 0; run < 3; ++run) {
+        auto start = Clock::now();
+        std::vector<std::wstring> merged = RemoveDuplicates(items, Collation());
+        runs.push_back(Milliseconds(Clock::now() - start));
+        left = merged.size();
+    }
+    std::printf("%6d items  duplicates merged alone   %8.1f ms   (%zu left)\n", count, Median(runs), left);
+    // The locale's comparison is the dearest step: what as many comparisons of neighbours cost.
+    std::vector<std::wstring> sorted = items;
+    std::sort(sorted.begin(), sorted.end());
     auto start = Clock::now();
-    std::vector<std::wstring> merged = RemoveDuplicates(items, Collation());
-    std::printf("%6d items  duplicates merged alone   %8.1f ms   (%zu left)\n", count, Milliseconds(Clock::now() - start),
-                merged.size());
+    int sum = 0;
+    for (size_t k = 1; k < sorted.size(); ++k)
+        sum += Collation().CompareIgnoreCase(sorted[k - 1], sorted[k]) < 0;
+    std::printf("%6zu comparisons of neighbours in the locale's order alone %8.1f ms (%d less)\n", sorted.size() - 1,
+                Milliseconds(Clock::now() - start), sum);
 }
 
 }  // namespace
 
-int main()
+// With an argument (commands, parts, merge or long) only that part runs.
+int main(int argc, char** argv)
 {
+    std::string only = argc > 1 ? argv[1] : "";
+    auto runs = [&](const char* part) { return only.empty() || only == part; };
     InstallWin32Services();
     if (!CreateDataFolder(L"Nesk")) {
         std::printf("no data folder\n");
         return 1;
     }
     Bench bench;
-    for (int count : {1000, 20000})
-        Measure(bench, count);
-    MeasureMergeAlone(100000);
+    if (runs("commands"))
+        for (int count : {1000, 20000})
+            Measure(bench, count);
+    if (runs("parts"))
+        MeasureParts(bench, 20000);
+    if (runs("merge"))
+        MeasureMergeAlone(100000);
+    if (runs("long"))
+        MeasureLongList(bench, 100000);
     return 0;
 }

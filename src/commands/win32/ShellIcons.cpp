@@ -85,10 +85,30 @@ UniqueHicon GetItemIcon(const std::wstring& path, int size)
     return UniqueHicon(fallback ? CopyIcon(fallback) : nullptr);
 }
 
+// What stands at a path now, for telling when its picture may have changed: surely nothing,
+// no answer, or the attributes that choose a shell icon (folder, and the kinds of file drawn
+// differently).
+constexpr uint32_t kSurelyMissing = 0;
+constexpr uint32_t kNoAnswer = 1;
+uint32_t PathPresence(const std::wstring& path)
+{
+    RedirectionOff redirectionOff;
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                       error == ERROR_INVALID_DRIVE || error == ERROR_INVALID_NAME;
+        return missing ? kSurelyMissing : kNoAnswer;
+    }
+    return 2 | (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_OFFLINE)) << 2;
+}
+
 TIconRows::TIconRows(COLORREF background, int iconSize)
     : iconSize_(iconSize > 0 ? iconSize : kRowIconSize),
       images_(ImageList_Create(iconSize_, iconSize_, ILC_COLOR24, 32, 32)),
-      background_(background)
+      background_(background),
+      pictures_([this](const std::wstring& text, uint32_t presence) { return PictureFor(text, presence); },
+                PathPresence, LooksLikePath)
 {
     ImageList_SetBkColor(images_.get(), background);
 }
@@ -96,9 +116,16 @@ TIconRows::TIconRows(COLORREF background, int iconSize)
 void TIconRows::Reset()
 {
     ImageList_RemoveAll(images_.get());
-    slots_.clear();
-    asked_.clear();
-    fallbackPicture_ = kNotAsked;
+    pictures_.Reset();
+    fallbackPicture_ = RowPictures::kNone;
+}
+
+void TIconRows::Refresh()
+{
+    if (PictureCount() > kMaxPictures)
+        Reset();
+    else
+        pictures_.Refresh();
 }
 
 // The icon scaled to the row's picture size and laid onto the list's own colour, so its transparent parts
@@ -119,50 +146,61 @@ int TIconRows::AddPicture(HICON icon)
     return ImageList_Add(images_.get(), picture.get(), nullptr);
 }
 
-int TIconRows::PictureFor(const std::wstring& text)
+int TIconRows::PictureFor(const std::wstring& text, uint32_t presence)
 {
+    // Nothing there: the shell would answer with nothing, and asking it costs the most.
+    if (presence == kSurelyMissing)
+        return FallbackPicture();
     if (UniqueHicon icon = ShellIcon(text, iconSize_))
         return AddPicture(icon.get());
-    // Every path the shell cannot resolve shows the same picture: it is added once.
-    if (fallbackPicture_ == kNotAsked) {
+    return FallbackPicture();
+}
+
+// Every path the shell cannot resolve shows the same picture: it is added once.
+int TIconRows::FallbackPicture()
+{
+    if (fallbackPicture_ == RowPictures::kNone) {
         HICON fallback = FallbackIcon(iconSize_);
-        fallbackPicture_ = fallback ? AddPicture(fallback) : kNoPicture;
+        fallbackPicture_ = fallback ? AddPicture(fallback) : RowPictures::kNone;
     }
     return fallbackPicture_;
 }
 
 void TIconRows::Ensure(const std::vector<std::wstring>& items, int first, int last)
 {
-    if (slots_.size() < items.size())
-        slots_.resize(items.size());
+    Ensure([&](int row) { return items[row]; }, static_cast<int>(items.size()), first, last);
+}
+
+void TIconRows::Ensure(const RowText& textOf, int count, int first, int last)
+{
     first = std::max(first, 0);
-    last = std::min<int>(last, static_cast<int>(items.size()));
+    last = std::min(last, count);
     for (int row = first; row < last; ++row) {
-        Slot& slot = slots_[row];
-        if (slot.picture != kNotAsked && slot.text == items[row])
-            continue;
-        int picture = PictureFor(items[row]);
-        slot.picture = picture >= 0 ? picture : kNoPicture;
-        slot.text = items[row];
-        asked_.push_back(row);
+        if (PictureCount() > kMaxPictures)
+            Reset();
+        pictures_.Settle(row, textOf(row));
     }
 }
 
 void TIconRows::Draw(HDC dc, const std::vector<std::wstring>& items, int row, int x, int y)
 {
-    if (row < 0 || row >= static_cast<int>(items.size()))
+    Draw(dc, [&](int k) { return items[k]; }, static_cast<int>(items.size()), row, x, y);
+}
+
+void TIconRows::Draw(HDC dc, const RowText& textOf, int count, int row, int x, int y)
+{
+    if (row < 0 || row >= count)
         return;
-    Ensure(items, row, row + 1);
-    int picture = slots_[row].picture;
+    Ensure(textOf, count, row, row + 1);
+    int picture = pictures_.PictureOfRow(row);
     if (picture >= 0)
         ImageList_Draw(images_.get(), picture, dc, x, y, ILD_NORMAL);
 }
 
 int TIconRows::PictureOfRow(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(slots_.size()))
-        return -1;
-    return slots_[row].picture >= 0 ? slots_[row].picture : -1;
+    int picture = pictures_.PictureOfRow(row);
+    return picture >= 0 ? picture : -1;
 }
 
 }  // namespace nesk

@@ -4,9 +4,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "commands/RowPictures.h"
 #include "platform/win32/Handles.h"
 
 namespace nesk {
@@ -19,47 +21,52 @@ constexpr int kRowIconSize = 24;
 // none (or the text is no path it could resolve). Empty only if even that fails.
 UniqueHicon GetItemIcon(const std::wstring& path, int size = kRowIconSize);
 
-// One picture per row, asked for when the row is first drawn after a rebuild (rows the shell
-// cannot resolve share one fallback picture). Each row keeps
-// the text its picture was made for, so a row never shows another item's icon even when the
-// list changed without a rebuild.
+// One picture per row, settled when the row is first drawn after a command (rows the shell
+// cannot resolve share one fallback picture). Pictures are kept by text (RowPictures states
+// when the shell is asked again). Each row keeps the text its picture was made for, so a row
+// never shows another item's icon even when the list changed without a rebuild.
 class TIconRows {
 public:
+    using RowText = std::function<std::wstring(int)>;
+
     TIconRows(COLORREF background, int iconSize = kRowIconSize);
     TIconRows(const TIconRows&) = delete;
     TIconRows& operator=(const TIconRows&) = delete;
 
     // Forgets every picture: the shell is asked again for every row that shows.
     void Reset();
-    // Asks for the rows [first, last) that have no picture for their text yet.
+    // After a command: the rows settle again when they show, from the pictures already known.
+    void Refresh();
+    // Settles the rows [first, last) that have no picture for their text yet.
     void Ensure(const std::vector<std::wstring>& items, int first, int last);
+    void Ensure(const RowText& textOf, int count, int first, int last);
     void Draw(HDC dc, const std::vector<std::wstring>& items, int row, int x, int y);
+    void Draw(HDC dc, const RowText& textOf, int count, int row, int x, int y);
 
     HIMAGELIST Handle() const { return images_.get(); }
     int IconSize() const { return iconSize_; }
     int PictureCount() const { return ImageList_GetImageCount(images_.get()); }
-    // The picture of a row, or -1 when it has none (not asked yet, or no icon at all).
+    // The picture of a row, or -1 when it has none (not settled yet, or no icon at all).
     int PictureOfRow(int row) const;
-    // Rows asked for since the last reset, in the order they were asked.
-    const std::vector<int>& AskedRows() const { return asked_; }
+    // Rows settled since the last command or reset, in that order.
+    const std::vector<int>& AskedRows() const { return pictures_.SettledRows(); }
+    // How often a text's picture was looked up anew in all (from the shell, unless nothing
+    // stands at the path).
+    size_t ShellAsks() const { return pictures_.ShellAsks(); }
+
+    // Past this many pictures everything starts anew, so a long scroll cannot fill memory.
+    static constexpr int kMaxPictures = 2048;
 
 private:
-    static constexpr int kNotAsked = -1;
-    static constexpr int kNoPicture = -2;
-    struct Slot {
-        int picture = kNotAsked;
-        std::wstring text;
-    };
-
     int AddPicture(HICON icon);
-    int PictureFor(const std::wstring& text);
+    int PictureFor(const std::wstring& text, uint32_t presence);
+    int FallbackPicture();
 
     int iconSize_;
     UniqueImageList images_;
     COLORREF background_;
-    int fallbackPicture_ = kNotAsked;
-    std::vector<Slot> slots_;
-    std::vector<int> asked_;
+    int fallbackPicture_ = RowPictures::kNone;
+    RowPictures pictures_;
 };
 
 }  // namespace nesk

@@ -91,5 +91,47 @@ TEST(RemoveDuplicates, MatchesTheWalkOnRandomLists)
     }
 }
 
+// Like the Japanese order, the prolonged-sound mark "ー" sounds as the character before it, so
+// "aー" equals "aa": a comparison that looked at names apart from their folder would get such
+// texts wrong if it cut right in front of the mark.
+class ProlongedSoundCollation : public ICollation {
+public:
+    int CompareIgnoreCase(const std::wstring& a, const std::wstring& b) override
+    {
+        std::wstring x = Key(a), y = Key(b);
+        return x < y ? -1 : (x == y ? 0 : 1);
+    }
+
+private:
+    static std::wstring Key(const std::wstring& text)
+    {
+        std::wstring key;
+        for (wchar_t ch : text)
+            key.push_back(ch == L'ー' && !key.empty() ? key.back() : static_cast<wchar_t>(std::towupper(ch)));
+        return key;
+    }
+};
+
+// Paths in shared folders: the comparison starts at the names, and gives what whole texts give.
+TEST(RemoveDuplicates, MatchesTheWalkOnRandomPathLists)
+{
+    const Texts paths = {L"C:\\a\\x",   L"c:\\A\\X",   L"C:\\a\\-x",  L"C:\\a\\x-",  L"C:\\a-\\x",   L"C:\\a\\ーx",
+                         L"C:\\a\\\\ー", L"C:\\a\\ー",  L"C:\\a\\\\\\",  L"C:\\aa\\x",  L"C:\\aー\\x",  L"C:\\a\\ファ",
+                         L"C:\\a\\ファー", L"C:\\a\\ファア", L"C:\\a\\",    L"C:\\",      L"C:\\a\\x\\y"};
+    std::mt19937 random(20261212);
+    UpperCaseCollation plain(false), dashes(true);
+    ProlongedSoundCollation prolonged;
+    for (ICollation* collation : std::initializer_list<ICollation*>{&plain, &dashes, &prolonged}) {
+        for (int round = 0; round < 3000; ++round) {
+            // Mostly short lists; some long enough for the sorting to split them by their units.
+            Texts items(round % 30 == 0 ? 17 + random() % 40 : random() % 10);
+            for (auto& item : items)
+                item = paths[random() % paths.size()] + (random() % 3 == 0 ? std::to_wstring(random() % 4) : L"");
+            ASSERT_EQ(RemoveDuplicates(items, *collation), ReferenceRemoveDuplicates(items, *collation))
+                << "list of " << items.size() << " items, round " << round;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nesk::testing
