@@ -6,12 +6,15 @@
 
 #include "chrome/win32/Theme.h"
 #include "platform/Redirection.h"
+#include "platform/win32/Win32FileSystem.h"
 
 namespace nesk {
 namespace {
 
 // Texts the shell is never asked about: they name no file or folder it could look up, and
-// some (shell names such as "::{...}") it would answer with some other object's icon.
+// some (shell names such as "::{...}") it would answer with some other object's icon. The
+// shell's icon lookup takes no path of MAX_PATH characters or more; such items get the
+// placeholder picture.
 bool LooksLikePath(const std::wstring& text)
 {
     if (text.size() < 3 || text.size() >= MAX_PATH)
@@ -31,9 +34,7 @@ bool LooksLikePath(const std::wstring& text)
 HICON FallbackIcon()
 {
     static HICON icon = [] {
-        wchar_t folder[MAX_PATH] = {};
-        GetSystemDirectoryW(folder, MAX_PATH);
-        std::wstring library = std::wstring(folder) + L"\\Shell32.dll";
+        std::wstring library = SystemDirectory() + L"\\Shell32.dll";
         HICON extracted = ExtractIconW(GetModuleHandleW(nullptr), library.c_str(), 30);
         return reinterpret_cast<UINT_PTR>(extracted) > 1 ? extracted : nullptr;
     }();
