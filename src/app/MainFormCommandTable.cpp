@@ -48,7 +48,7 @@ struct TaggedCommands {
 };
 
 constexpr TaggedCommands kTaggedCommands[] = {
-    {ID_PPRECENT0, 2 * static_cast<int>(kRecentShown), &TMainForm::PPRecentClick},  // 0-9 here, 10-19 a new window
+    {ID_PPRECENT0, kRecentMenuTags, &TMainForm::PPRecentClick},
     {ID_PPTRAYICON0, kTrayPictureCount, &TMainForm::PPTrayIconClick},
 };
 

@@ -31,7 +31,6 @@ constexpr wchar_t kCaptionTrayIcon[] = L"トレイアイコン";
 constexpr wchar_t kDialogFilter[] = L"Neskファイル\0*.Nesk.log\0";
 constexpr wchar_t kDialogDefaultExtension[] = L"Nesk.log";
 constexpr wchar_t kNewSwitch[] = L"/New";
-constexpr int kRecentTags = 2 * static_cast<int>(kRecentShown);
 
 // Room for any path the file system allows, so no choice is ever cut.
 constexpr DWORD kDialogBufferLength = 32768;
@@ -258,7 +257,7 @@ void TMainForm::PPRecentClick(int tag)
 {
     bool here = tag < static_cast<int>(kRecentShown);
     size_t index = static_cast<size_t>(here ? tag : tag - static_cast<int>(kRecentShown));
-    if (tag < 0 || tag >= kRecentTags || index >= ListBoxRecent.size())
+    if (tag < 0 || tag >= kRecentMenuTags || index >= ListBoxRecent.size())
         return;
     std::wstring entry = ListBoxRecent[index];  // a copy: opening reloads the history
     if (!ProbeFile(entry))

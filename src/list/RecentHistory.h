@@ -8,6 +8,9 @@
 namespace nesk {
 
 constexpr size_t kRecentShown = 10;
+// The history's menu items: each shown entry once to open here (tags 0-9) and once to open in
+// a new window (tags 10-19).
+constexpr int kRecentMenuTags = 2 * static_cast<int>(kRecentShown);
 
 // Entries whose file is gone are dropped first (checked from the last to the first), then
 // everything after the tenth.

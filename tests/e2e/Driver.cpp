@@ -1,4 +1,5 @@
 #include "e2e/Driver.h"
+#include "support/TestFiles.h"
 
 #include <shlobj.h>
 
@@ -231,9 +232,7 @@ void ResetDataFolder()
 std::wstring TempFolder()
 {
     static unsigned counter = 0;
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring base = std::wstring(temp) + L"nesk_e2e\\";
+    std::wstring base = testfiles::SystemTempFolder() + L"nesk_e2e\\";
     // Folders of earlier runs go when a run first asks for one.
     if (counter == 0) RemoveTree(base);
     CreateFolder(base);
@@ -244,30 +243,19 @@ std::wstring TempFolder()
 
 bool FileExists(const std::wstring& path)
 {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return testfiles::FileExists(path);
 }
 
 std::string ReadBytes(const std::wstring& path)
 {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) Fail(L"cannot open " + path);
-    std::string bytes;
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read) bytes.append(buffer, read);
-    return bytes;
+    std::optional<std::string> bytes = testfiles::ReadWholeFile(path);
+    if (!bytes) Fail(L"cannot open " + path);
+    return *bytes;
 }
 
 void WriteBytes(const std::wstring& path, std::string_view bytes)
 {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) Fail(L"cannot create " + path);
-    DWORD written = 0;
-    if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size())
-        Fail(L"cannot write " + path);
+    if (!testfiles::WriteWholeFile(path, bytes)) Fail(L"cannot write " + path);
 }
 
 void WriteLines(const std::wstring& path, const std::vector<std::wstring>& lines)

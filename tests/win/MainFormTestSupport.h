@@ -12,30 +12,20 @@
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "platform/win32/Win32Services.h"
+#include "support/TestFiles.h"
 
 namespace nesk::testing {
 
 inline std::vector<uint8_t> ReadBytes(const std::wstring& path)
 {
-    std::vector<uint8_t> bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
+    std::string bytes = testfiles::ReadWholeFile(path).value_or(std::string());
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 inline void WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    ASSERT_TRUE(testfiles::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        << "cannot write the test file";
 }
 
 // UTF-16LE with mark and CR LF after every line: the list file layout.
@@ -50,16 +40,11 @@ inline std::vector<uint8_t> Utf16Lines(const std::vector<std::wstring>& lines)
     return bytes;
 }
 
-inline bool FileExists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using testfiles::FileExists;
 
 inline std::wstring TempFolder()
 {
-    wchar_t buffer[MAX_PATH];
-    GetTempPathW(MAX_PATH, buffer);
-    std::wstring folder = std::wstring(buffer) + L"nesk-tests";
+    std::wstring folder = testfiles::SystemTempFolder() + L"nesk-tests";
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder + L"\\";
 }

@@ -6,43 +6,23 @@
 #include <array>
 #include <cstring>
 
+#include "platform/win32/Handles.h"
+
 namespace nesk {
 namespace {
 
 constexpr size_t kFormatCount = static_cast<size_t>(TClipboardFormatKind::UnicodeURL) + 1;
 
-// The medium's global block, locked for the life of the object.
-class LockedBlock {
-public:
-    explicit LockedBlock(HGLOBAL block) : block_(block), data_(block ? GlobalLock(block) : nullptr) {}
-    ~LockedBlock()
-    {
-        if (data_)
-            GlobalUnlock(block_);
-    }
-    LockedBlock(const LockedBlock&) = delete;
-    LockedBlock& operator=(const LockedBlock&) = delete;
-    uint8_t* Data() const { return static_cast<uint8_t*>(data_); }
-
-private:
-    HGLOBAL block_;
-    void* data_;
-};
-
 HGLOBAL FilledBlock(const FormatBytes& bytes)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
-    if (!block)
-        return nullptr;
+    UniqueHglobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size()));
     {
-        LockedBlock locked(block);
-        if (locked.Data()) {
-            std::memcpy(locked.Data(), bytes.data(), bytes.size());
-            return block;
-        }
+        GlobalLocked<uint8_t> locked(block.get());
+        if (!locked)
+            return nullptr;
+        std::memcpy(locked.Get(), bytes.data(), bytes.size());
     }
-    GlobalFree(block);
-    return nullptr;
+    return block.release();
 }
 
 std::optional<FormatBytes> ReadGlobal(HGLOBAL block)
@@ -52,10 +32,10 @@ std::optional<FormatBytes> ReadGlobal(HGLOBAL block)
         return FormatBytes{};
     if (size > kMaxMediumBytes)
         return std::nullopt;
-    LockedBlock locked(block);
-    if (!locked.Data())
+    GlobalLocked<uint8_t> locked(block);
+    if (!locked)
         return std::nullopt;
-    return FormatBytes(locked.Data(), locked.Data() + size);
+    return FormatBytes(locked.Get(), locked.Get() + size);
 }
 
 // Up to `wanted` bytes from the stream's position on; stops when a read gives nothing.
