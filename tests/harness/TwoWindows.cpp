@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 
 #include "chrome/CommandIds.h"
 #include "e2e/Driver.h"
+#include "support/TestFiles.h"
 
 using namespace nesk::e2e;
 using namespace nesk;
@@ -63,19 +65,14 @@ void ReadEverything()
         do {
             std::wstring name = data.cFileName;
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsOwnTemporary(name)) continue;
-            HANDLE file = CreateFileW((DataFolder() + name).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+            std::optional<std::string> read = nesk::testfiles::ReadWholeFile(DataFolder() + name);
             ++reads;
-            if (file == INVALID_HANDLE_VALUE) {
+            if (!read) {
                 ++badReads;
                 std::printf("FAULT: %ls cannot be opened (error %lu)\n", name.c_str(), GetLastError());
                 continue;
             }
-            std::string bytes;
-            char chunk[65536];
-            DWORD got = 0;
-            while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-            CloseHandle(file);
+            const std::string& bytes = *read;
             if (!LooksWhole(name, bytes)) {
                 ++badReads;
                 std::printf("FAULT: %ls is not whole (%zu bytes)\n", name.c_str(), bytes.size());
