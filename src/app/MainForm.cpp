@@ -3,6 +3,7 @@
 #include "resource.h"
 #include "app/DataFolder.h"
 #include "chrome/CommandIds.h"
+#include "chrome/win32/Dpi.h"
 #include "chrome/win32/Theme.h"
 #include "commands/Zoom.h"
 #include "list/ListFile.h"
@@ -23,21 +24,16 @@ constexpr int kFirstTop = 113;
 constexpr int kFirstClientWidth = 769;
 constexpr int kFirstClientHeight = 438;
 
-int ScreenDpi()
-{
-    ScreenDC screen;
-    return GetDeviceCaps(screen.Get(), LOGPIXELSY);
-}
-
+// Font sizes are points, the same on every screen; the system gives its fonts at its own DPI.
 int PointsFromLogFont(const LOGFONTW& font)
 {
     int height = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
-    return MulDiv(height, 72, ScreenDpi());
+    return MulDiv(height, 72, SystemDpi());
 }
 
-int HeightFromPoints(int points)
+int HeightFromPoints(int points, int dpi)
 {
-    return -MulDiv(points, ScreenDpi(), 72);
+    return -MulDiv(points, dpi, 72);
 }
 
 }  // namespace
@@ -59,7 +55,9 @@ TMainForm* TMainForm::Create(const std::wstring& argument, bool hasArgument, int
     }
 
     DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT frame{0, 0, kFirstClientWidth, kFirstClientHeight};
+    // The first size is one at 96 DPI; stored sizes later are the screen's pixels as they are.
+    int dpi = SystemDpi();
+    RECT frame{0, 0, ScaleForDpi(kFirstClientWidth, dpi), ScaleForDpi(kFirstClientHeight, dpi)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     auto* form = new TMainForm();
     HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kWindowClass, kProgramTitle.c_str(), style, kFirstLeft, kFirstTop,
@@ -115,8 +113,8 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize.x = kMinWidth;
-        info->ptMinTrackSize.y = kMinHeight;
+        info->ptMinTrackSize.x = Px(kMinWidth);
+        info->ptMinTrackSize.y = Px(kMinHeight);
         return 0;
     }
     case WM_ERASEBKGND: {
@@ -142,15 +140,23 @@ bool TMainForm::ListOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     switch (message) {
     case WM_MEASUREITEM: {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (measure->CtlID != IDC_LISTBOX)
+        if (darkMenu_.Measure(*measure)) {
+            *result = TRUE;
+            return true;
+        }
+        if (measure->CtlType != ODT_LISTBOX || measure->CtlID != IDC_LISTBOX)
             return false;
-        measure->itemHeight = RowHeightForFontSize(listFontSize_);
+        measure->itemHeight = Px(RowHeightForFontSize(listFontSize_));
         *result = TRUE;
         return true;
     }
     case WM_DRAWITEM: {
         auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        if (draw->CtlID != IDC_LISTBOX)
+        if (darkMenu_.Draw(*draw)) {
+            *result = TRUE;
+            return true;
+        }
+        if (draw->CtlType != ODT_LISTBOX || draw->CtlID != IDC_LISTBOX)
             return false;
         DrawListItem(*draw);
         *result = TRUE;
@@ -194,9 +200,11 @@ bool TMainForm::SessionMessage(UINT message, WPARAM wParam, LRESULT* result)
 void TMainForm::FormCreate(const std::wstring& argument, bool hasArgument)
 {
     InitRedirection();
+    dpi_ = DpiOfWindow(hwnd_);
     ApplyFonts();
     CreateControls();
     CreateDropTarget();
+    CreateDragSources();
     LoadStartupList(argument, hasArgument);
 }
 
@@ -238,7 +246,7 @@ void TMainForm::SetListFontSize(int points)
 {
     listFontSize_ = points;
     LOGFONTW font{};
-    font.lfHeight = HeightFromPoints(points);
+    font.lfHeight = HeightFromPoints(points, dpi_);
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(font.lfFaceName, listFontFace_.c_str(), LF_FACESIZE);
@@ -246,7 +254,7 @@ void TMainForm::SetListFontSize(int points)
     UniqueFont previous = std::move(listFont_);
     listFont_.reset(CreateFontIndirectW(&font));
     SendMessageW(listBox_, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), FALSE);
-    SendMessageW(listBox_, LB_SETITEMHEIGHT, 0, RowHeightForFontSize(points));
+    SendMessageW(listBox_, LB_SETITEMHEIGHT, 0, Px(RowHeightForFontSize(points)));
     InvalidateRect(listBox_, nullptr, TRUE);
 }
 
@@ -330,13 +338,13 @@ void TMainForm::DrawListItem(const DRAWITEMSTRUCT& item)
     HDC dc = item.hDC;
     RECT row = item.rcItem;
     FillSolid(dc, row, selected ? theme::kHighlight : theme::kListBackground);
-    DrawItemIcon(dc, static_cast<int>(item.itemID), row.left + 1, row.top + 1);
+    DrawItemIcon(dc, static_cast<int>(item.itemID), row.left + Px(1), row.top + Px(1));
     if (item.itemID < items_.size()) {
         const std::wstring& text = items_[item.itemID];
         SetBkColor(dc, selected ? theme::kHighlight : theme::kListBackground);
         SetTextColor(dc, selected ? theme::kHighlightText : theme::kListText);
         SelectedObject font(dc, listFont_.get());
-        ExtTextOutW(dc, row.left + 1 + 24, row.top + 1, ETO_CLIPPED, &row, text.c_str(),
+        ExtTextOutW(dc, row.left + Px(1 + kRowIconSize), row.top + Px(1), ETO_CLIPPED, &row, text.c_str(),
                     static_cast<UINT>(text.size()), nullptr);
     }
 }

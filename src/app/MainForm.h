@@ -13,13 +13,20 @@
 #include <vector>
 
 #include "app/Placement.h"
+#include "chrome/win32/DarkMenu.h"
 #include "chrome/win32/TitleBar.h"
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
+<<<<<<< HEAD
 #include "list/RecoveryList.h"
 #include "platform/FileSystem.h"
+=======
+#include "ole/win32/DropFileSource.h"
+#include "ole/win32/DropURLSource.h"
+>>>>>>> main
 #include "ole/win32/DropURLTarget.h"
 #include "platform/win32/Handles.h"
+#include "shell/win32/ContextMenuEx.h"
 
 namespace nesk {
 
@@ -101,6 +108,10 @@ public:
     void TBTopClick();
     bool TBTopDown() const;
     void SetTBTopDown(bool down);  // as settings apply it: the window follows at once
+    // The window's DPI, and what a move to a screen of another DPI does (WM_DPICHANGED): every
+    // size follows, and the window takes the rectangle the system suggests.
+    int Dpi() const { return dpi_; }
+    void FormDpiChanged(int dpi, const RECT& suggested);
     // The wheel over any part of the window: with Ctrl held, each notch zooms the list.
     void FormMouseWheel(int delta, bool ctrlHeld);
     HWND ToolBar() const { return toolBar_; }
@@ -120,22 +131,38 @@ public:
 
     // Drops and clipboard import (MainFormDrop.cpp).
     std::unique_ptr<TQivFormDropFiles> QivFormDropFiles;  // the whole window is its target
-    // Paths of the last file drag that started in this window; a drop that brings them back
-    // is ignored. The outgoing drag fills it.
-    std::vector<std::wstring> DropFileSourceFiles;
     void QivFormDropFilesDropFiles();
     // The list's link drop target; it also takes the file manager's drops onto the list.
     std::unique_ptr<TDropURLTarget> DropURLTarget;
-    // The address of the last link drag that started in this window; a drop that brings it
-    // back is ignored. The outgoing link drag fills it.
-    std::string DropURLSourceURL;
     void DropURLTargetDrop(TShiftState shift, POINT point, DWORD& effect);
     // Writes the shortcut file for the link in ListBoxURL and inserts it at `index` (-1: the end).
     void CreateShortcutItem(int index);
     void TBClipClick();
     void ReadClipboardFiles();
 
+    // What leaves the list (MainFormOutgoing.cpp). The sources keep what they carried last:
+    // a drop that brings back the files of DropFileSource, or the address of DropURLSource,
+    // is our own drag coming back and is ignored.
+    std::unique_ptr<TDropFileSource> DropFileSource;
+    std::unique_ptr<TDropURLSource> DropURLSource;
+    std::unique_ptr<TContextMenuEx> ContextMenuEx;
+    enum TMouseButton { mbLeft, mbRight, mbMiddle };
+    // (x, y) in the list's client coordinates.
+    void ListBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void ListBoxMouseLeave();
+    // One link drag of the Internet Shortcut file at `path`; returns when it has ended.
+    void StartLinkDrag(const std::wstring& path);
+
 private:
+    // What leaves the list (MainFormOutgoing.cpp).
+    void CreateDragSources();
+    void SetDropTargetsEnabled(bool enabled);
+    // ContextMenuEx's files: the selected items that exist; false when none does.
+    bool TakeSelectionForMenu();
+    void ListBoxMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool trackingMouseLeave_ = false;
+
     // Drops and clipboard import (MainFormDrop.cpp).
     void CreateDropTarget();
     void OpenDroppedListFile(const std::wstring& path);
@@ -188,6 +215,9 @@ private:
     // list starts at its top.
     void ReloadListControl(bool keepScroll);
     UniqueWindow ShowProbeProgress();
+    // Dispatches the paint messages waiting now, so a window busy in a handler stays painted.
+    static void LetPaintsThrough();
+    static void WaitPainted(DWORD milliseconds);
     std::pair<int, int> VisibleRows() const;
     void ListBoxKeyDown(WPARAM key);
     void ListBoxKeyPress(wchar_t ch);
@@ -203,6 +233,9 @@ private:
     void FormMouseWheelUp();
     void ZoomListFont(bool smaller);
     void RunTitleButton(TitlePart part);
+    void CreateToolbar();
+    int Px(int pixelsAt96) const { return ScaleForDpi(pixelsAt96, dpi_); }
+    int dpi_ = kDefaultDpi;
     TTitleBar titleBar_;
     HWND toolBar_ = nullptr;
     UniqueImageList toolbarImages_;
@@ -236,9 +269,11 @@ public:
     bool IsMaximized() const;  // also before a window that starts maximized is first shown
     bool TrayIconVisible() const { return trayIconVisible_; }
     int TrayPicture() const { return trayPicture_; }
+    HICON TrayIconPicture() const { return trayIcon_.get(); }
 
 private:
     void BuildFileMenu();
+    void UpdateMenuPictures();  // the tray pictures of the menu at the window's DPI
     void ShowFileMenuAt(int x, int y);
     void MakeListCurrent(const std::wstring& listFile, const std::wstring& title,
                          std::vector<std::wstring>* items);
@@ -251,6 +286,7 @@ private:
     void ShowFromHidden();
     UniqueBitmap trayMenuBitmaps_[4];
     UniqueHmenu fileMenu_;
+    TDarkMenu darkMenu_;
     HMENU recentMenu_ = nullptr;     // owned by fileMenu_
     HMENU recentExeMenu_ = nullptr;  // owned by fileMenu_
     HMENU trayMenu_ = nullptr;       // owned by fileMenu_

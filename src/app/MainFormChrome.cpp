@@ -8,7 +8,9 @@
 
 #include "chrome/CommandIds.h"
 #include "chrome/win32/DarkMode.h"
+#include "chrome/win32/Dpi.h"
 #include "chrome/win32/Pictures.h"
+#include "chrome/win32/Theme.h"
 #include "chrome/win32/Toolbar.h"
 #include "commands/Zoom.h"
 #include "platform/win32/Guarded.h"
@@ -17,15 +19,10 @@ namespace nesk {
 namespace {
 
 // The toolbar's captions: the menu font's face at the list's (icon-title) size.
-UniqueFont CreateToolbarFont()
+UniqueFont CreateToolbarFont(int dpi)
 {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    LOGFONTW iconTitle{};
-    SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0);
-    LOGFONTW font = metrics.lfMenuFont;
-    font.lfHeight = iconTitle.lfHeight;
+    LOGFONTW font = MenuFontForDpi(dpi);
+    font.lfHeight = IconTitleFontForDpi(dpi).lfHeight;
     return UniqueFont(CreateFontIndirectW(&font));
 }
 
@@ -40,10 +37,7 @@ void TMainForm::CreateChrome()
 {
     AllowDarkMenus();
     titleBar_.Attach(hwnd_);
-    toolbarFont_ = CreateToolbarFont();
-    toolbarImages_.reset(CreateToolbarImageList());
-    toolbarTips_.reset(CreateUnownedTooltip());
-    toolBar_ = CreateMainToolbar(hwnd_, toolbarImages_.get(), toolbarFont_.get(), toolbarTips_.get());
+    CreateToolbar();
     UseDarkScrollBars(listBox_);
     CreateListDisplay();
     // The frame is ours from here on: have the system ask for the client area again.
@@ -51,13 +45,45 @@ void TMainForm::CreateChrome()
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The toolbar is made anew for another DPI: a toolbar control does not measure its buttons
+// again when its pictures and font change size.
+void TMainForm::CreateToolbar()
+{
+    bool stayOnTop = TBTopDown();
+    if (toolBar_)
+        DestroyWindow(toolBar_);
+    toolbarFont_ = CreateToolbarFont(dpi_);
+    toolbarImages_.reset(CreateToolbarImageList(Px(32)));
+    toolbarTips_.reset(CreateUnownedTooltip());
+    toolBar_ = CreateMainToolbar(hwnd_, toolbarImages_.get(), toolbarFont_.get(), toolbarTips_.get(), dpi_);
+    if (toolBar_ && stayOnTop)
+        SendMessageW(toolBar_, TB_CHECKBUTTON, ID_TBTOP, MAKELPARAM(TRUE, 0));
+}
+
+void TMainForm::FormDpiChanged(int dpi, const RECT& suggested)
+{
+    dpi_ = SaneDpi(dpi);
+    titleBar_.SetDpi(dpi_);
+    CreateToolbar();
+    SetListFontSize(listFontSize_);  // points stay; the font's pixels and the row height follow
+    iconRows_ = std::make_unique<TIconRows>(theme::kListBackground, Px(kRowIconSize));
+    textWidths_.clear();  // measured in the old DPI's pixels
+    RebuildIcons();
+    SetTrayPicture(trayPicture_);
+    UpdateMenuPictures();
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayoutControls();
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void TMainForm::LayoutControls()
 {
     RECT client;
     GetClientRect(hwnd_, &client);
-    int top = kTitleBarHeight;
+    int top = Px(kTitleBarHeight);
     if (toolBar_)
-        top += PlaceToolbar(toolBar_, kTitleBarHeight, client.right);
+        top += PlaceToolbar(toolBar_, top, client.right);
     MoveWindow(listBox_, 0, top, client.right, std::max<int>(client.bottom - top, 0), TRUE);
     if (titleBar_.Attached())
         titleBar_.Resized();
@@ -65,7 +91,7 @@ void TMainForm::LayoutControls()
 
 int TMainForm::TitleBarPanelHeight() const
 {
-    return kTitleBarPanelHeight;
+    return Px(kTitleBarPanelHeight);
 }
 
 RECT TMainForm::ToolbarButtonRect(int commandId) const
@@ -215,6 +241,10 @@ bool TMainForm::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
     case WM_SETFOCUS:
         SetFocus(listBox_);
+        *result = 0;
+        return true;
+    case WM_DPICHANGED:
+        FormDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         *result = 0;
         return true;
     }

@@ -41,7 +41,7 @@ bool FewRows(size_t changed)
 
 void TMainForm::CreateListDisplay()
 {
-    iconRows_ = std::make_unique<TIconRows>(theme::kListBackground);
+    iconRows_ = std::make_unique<TIconRows>(theme::kListBackground, Px(kRowIconSize));
     // Subclassed the plain way, with the window found through the list's user data: under
     // Wine both window properties and the common controls' subclass helper (built on them)
     // cost tens of microseconds on every message, which made filling the list many times slower.
@@ -217,10 +217,7 @@ void TMainForm::TBExistsClick()
             progress = ShowProbeProgress();
         if (progress)
             SendMessageW(progress.get(), PBM_SETPOS, total ? static_cast<WPARAM>(done * 1000 / total) : 0, 0);
-        // Bounded: a window that never validates itself would hand out paint messages for ever.
-        MSG message;
-        for (int k = 0; k < 64 && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++k)
-            DispatchMessageW(&message);
+        LetPaintsThrough();
     };
     std::vector<char> exists = ProbeExistence(items_, options);
     progress.reset();
@@ -233,6 +230,14 @@ void TMainForm::TBExistsClick()
     RemoveRows(missing);
     RebuildIcons();
     SaveList();
+}
+
+void TMainForm::LetPaintsThrough()
+{
+    // Bounded: a window that never validates itself would hand out paint messages for ever.
+    MSG message;
+    for (int k = 0; k < 64 && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++k)
+        DispatchMessageW(&message);
 }
 
 UniqueWindow TMainForm::ShowProbeProgress()
@@ -346,9 +351,9 @@ void TMainForm::ListBoxKeyDown(WPARAM key)
 {
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (key == VK_APPS) {
-        // Handled as a release of the right button at the list's corner, with the modifier
-        // keys held now: with Ctrl that brings up the shell's menu for the selection.
-        WPARAM keys = (ctrl ? MK_CONTROL : 0) | (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0);
+        // A release of the right button at the list's corner with the keys held now: with
+        // Ctrl the shell's menu opens there; without, drop targets a press left off come on.
+        WPARAM keys = (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (ctrl ? MK_CONTROL : 0);
         SendMessageW(listBox_, WM_RBUTTONUP, keys, MAKELPARAM(0, 0));
         return;
     }
@@ -388,6 +393,25 @@ LRESULT CALLBACK TMainForm::ListBoxProc(HWND list, UINT message, WPARAM wParam, 
         Guarded([&] { form->ListBoxDblClick(); });
         return result;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // Ours first: the drop targets go off before the list does anything with the press,
+        // and a right-button drag runs inside this press.
+        Guarded([&] { form->ListBoxMouseMessage(message, wParam, lParam); });
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        // The list's own release first (it lets the mouse go and settles the selection).
+        LRESULT result = CallWindowProcW(original, list, message, wParam, lParam);
+        Guarded([&] { form->ListBoxMouseMessage(message, wParam, lParam); });
+        return result;
+    }
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+        Guarded([&] { form->ListBoxMouseMessage(message, wParam, lParam); });
+        break;
     case WM_NCDESTROY:
         SetWindowLongPtrW(list, GWLP_USERDATA, 0);
         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));

@@ -41,7 +41,7 @@ void TMainForm::QivFormDropFilesDropFiles()
 
 void TMainForm::DroppedFilesReceived(const std::vector<std::wstring>& dropped)
 {
-    DropAction action = DecideDrop(dropped, DropFileSourceFiles);
+    DropAction action = DecideDrop(dropped, DropFileSource->Files());
     if (action != DropAction::OpenListFile)
         ListBoxFile.clear();
     switch (action) {
@@ -96,7 +96,7 @@ void TMainForm::DropURLTargetDrop(TShiftState, POINT point, DWORD&)
 {
     ListBoxURL.clear();
     const std::string& url = DropURLTarget->URL();
-    if (url == DropURLSourceURL)
+    if (url == DropURLSource->URL())
         return;  // our own link drag come back
     ListBoxURL.push_back(CodePage().Decode(url));
     if (url.empty())

@@ -140,7 +140,7 @@ void TMainForm::BuildFileMenu()
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trayMenu_), kCaptionTrayIcon);
 
     for (int i = 0; i < kTrayPictureCount; ++i) {
-        trayMenuBitmaps_[i].reset(CreateTrayMenuBitmap(i));
+        trayMenuBitmaps_[i].reset(CreateTrayMenuBitmap(i, Px(32)));
         wchar_t empty[] = L"";
         MENUITEMINFOW item{};
         item.cbSize = sizeof item;
@@ -150,6 +150,21 @@ void TMainForm::BuildFileMenu()
         item.dwTypeData = empty;
         item.hbmpItem = trayMenuBitmaps_[i].get();
         InsertMenuItemW(trayMenu_, static_cast<UINT>(i), TRUE, &item);
+    }
+}
+
+void TMainForm::UpdateMenuPictures()
+{
+    if (!fileMenu_)
+        return;
+    for (int i = 0; i < kTrayPictureCount; ++i) {
+        UniqueBitmap previous = std::move(trayMenuBitmaps_[i]);
+        trayMenuBitmaps_[i].reset(CreateTrayMenuBitmap(i, Px(32)));
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_BITMAP;
+        item.hbmpItem = trayMenuBitmaps_[i].get();
+        SetMenuItemInfoW(trayMenu_, ID_PPTRAYICON0 + i, FALSE, &item);
     }
 }
 
@@ -165,6 +180,7 @@ void TMainForm::PPFilePopup()
         AppendMenuW(recentMenu_, MF_STRING, ID_PPRECENT0 + i, caption.c_str());
         AppendMenuW(recentExeMenu_, MF_STRING, ID_PPRECENT0 + kRecentShown + i, caption.c_str());
     }
+    darkMenu_.Apply(menu, dpi_);
 }
 
 void TMainForm::ShowFileMenuAt(int x, int y)

@@ -5,7 +5,17 @@ namespace nesk {
 
 void TMainForm::TBRMenuClick()
 {
-    // Not active in this version: the button is in place and reachable, the menu comes later.
+    if (items_.empty() || SelectedIndices().empty())
+        return;
+    if (!TakeSelectionForMenu())
+        return;
+    // At the mouse cursor, which is on the button when it was clicked and wherever the user
+    // points when Ctrl+Menu was pressed.
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    RedrawWindow(listBox_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ScreenToClient(hwnd_, &cursor);
+    ContextMenuEx->DoMenuEx(hwnd_, cursor.x, cursor.y);
 }
 
 }  // namespace nesk

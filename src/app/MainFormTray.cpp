@@ -68,7 +68,7 @@ void TMainForm::PPTrayIconClick(int tag)
 void TMainForm::SetTrayPicture(int picture)
 {
     trayPicture_ = picture;
-    trayIcon_.reset(CreateTrayIcon(picture));
+    trayIcon_.reset(CreateTrayIcon(picture, Px(16)));
     if (trayIconVisible_)
         NotifyTray(NIM_MODIFY);
 }

@@ -16,14 +16,15 @@ Box TitleBarLayout::Of(TitlePart part) const
     }
 }
 
-TitleBarLayout LayOutTitleBar(int clientWidth)
+TitleBarLayout LayOutTitleBar(int clientWidth, int dpi)
 {
     int width = std::max(clientWidth, 0);
+    int height = ScaleForDpi(kTitleBarHeight, dpi);
     TitleBarLayout layout;
-    layout.bar = {0, 0, width, kTitleBarHeight};
+    layout.bar = {0, 0, width, height};
     int right = width;
     auto take = [&](int buttonWidth) {
-        Box box{std::max(right - buttonWidth, 0), 0, right, kTitleBarHeight};
+        Box box{std::max(right - ScaleForDpi(buttonWidth, dpi), 0), 0, right, height};
         right = box.left;
         return box;
     };
@@ -31,7 +32,7 @@ TitleBarLayout LayOutTitleBar(int clientWidth)
     layout.maximize = take(kCaptionButtonWidth);
     layout.minimize = take(kCaptionButtonWidth);
     layout.tray = take(kTrayButtonWidth);
-    layout.caption = {0, 0, right, kTitleBarHeight};
+    layout.caption = {0, 0, right, height};
     return layout;
 }
 

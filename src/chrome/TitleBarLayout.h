@@ -1,6 +1,8 @@
 // Where the parts of our own title bar lie, in client coordinates of the main window, and
-// which part a point is over.
+// which part a point is over. The sizes below are at 96 DPI; the layout scales them.
 #pragma once
+
+#include "chrome/Dpi.h"
 
 namespace nesk {
 
@@ -23,7 +25,7 @@ struct TitleBarLayout {
     Box Of(TitlePart part) const;
 };
 
-TitleBarLayout LayOutTitleBar(int clientWidth);
+TitleBarLayout LayOutTitleBar(int clientWidth, int dpi = kDefaultDpi);
 
 // Within `resizeBand` pixels of the top the window is sized, not moved (never when maximized,
 // where there is no edge to pull); the corners take three bands' width.

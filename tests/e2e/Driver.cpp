@@ -93,25 +93,6 @@ HWND FindTopLevel(DWORD processId, const wchar_t* className, bool visibleOnly = 
     return search.found;
 }
 
-void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW data;
-    UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
-    if (find.get() == INVALID_HANDLE_VALUE) return;
-    do {
-        std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::wstring path = folder + name;
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            RemoveTree(path + L"\\");
-            RemoveDirectoryW(path.c_str());
-        } else {
-            DeleteFileW(path.c_str());
-        }
-    } while (FindNextFileW(find.get(), &data));
-}
-
 void CreateFolder(const std::wstring& path)
 {
     if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -234,7 +215,7 @@ std::wstring TempFolder()
     static unsigned counter = 0;
     std::wstring base = testfiles::SystemTempFolder() + L"nesk_e2e\\";
     // Folders of earlier runs go when a run first asks for one.
-    if (counter == 0) RemoveTree(base);
+    if (counter == 0) testfiles::RemoveTree(base);
     CreateFolder(base);
     std::wstring folder = base + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter) + L"\\";
     CreateFolder(folder);
@@ -463,10 +444,48 @@ void PressButton(HWND dialog, int id, DWORD timeoutMs)
     if (!WaitFor([&] { return !IsWindow(dialog); }, timeoutMs)) Fail(L"the dialog is still open", 0);
 }
 
+namespace {
+
+// Wine runs a Unix program from CreateProcess but hands back no process handle, so the program
+// reports through a status file that it renames into place; this waits for that report.
+std::string RunUnixProgram(std::wstring commandLine, const std::wstring& statusFile, DWORD timeoutMs,
+                           const std::wstring& what)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        Fail(L"cannot start " + what);
+    if (info.hThread) CloseHandle(info.hThread);
+    if (info.hProcess) CloseHandle(info.hProcess);
+
+    if (!WaitFor([&] { return FileExists(statusFile); }, timeoutMs))
+        Fail(what + L" did not report; is DISPLAY set?", 0);
+    std::string report = ReadBytes(statusFile);
+    DeleteFileW(statusFile.c_str());
+    return report;
+}
+
+}  // namespace
+
+void Xdotool(const std::vector<std::wstring>& arguments, DWORD timeoutMs)
+{
+    std::wstring statusFile = TempFolder() + L"xdotool.status";
+    std::wstring commandLine = QuoteArgument(WindowsPath("/bin/sh")) + L" -c " +
+                               QuoteArgument(L"xdotool \"$@\"; echo $? > \"$0.part\"; mv \"$0.part\" \"$0\"") + L" " +
+                               QuoteArgument(Wide(UnixPath(statusFile)));
+    for (const auto& argument : arguments) commandLine += L" " + QuoteArgument(argument);
+    std::string report = RunUnixProgram(commandLine, statusFile, timeoutMs, L"xdotool");
+    if (std::strtol(report.c_str(), nullptr, 10) != 0) Fail(L"xdotool failed with status " + Wide(report), 0);
+}
+
+HWND FindPopupMenu(DWORD processId)
+{
+    return FindTopLevel(processId, L"#32768", true);
+}
+
 DropResult Drop(POINT screenPoint, const std::vector<std::wstring>& items, const DropOptions& options)
 {
-    // Wine runs a Unix program from CreateProcess but hands back no process handle, so
-    // the drag source reports through a status file that it renames into place.
     std::wstring statusFile = TempFolder() + L"drop.status";
     std::string program = XdndDropProgram();
     std::wstring commandLine = QuoteArgument(WindowsPath(program));
@@ -492,18 +511,9 @@ DropResult Drop(POINT screenPoint, const std::vector<std::wstring>& items, const
     add(L"--");
     for (const auto& item : items) add(item.find(L"://") != std::wstring::npos ? item : Wide(UnixPath(item)));
 
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        Fail(L"cannot start the drag source " + Wide(program) + L" (build the native preset, or set NESK_XDND_DROP)");
-    if (info.hThread) CloseHandle(info.hThread);
-    if (info.hProcess) CloseHandle(info.hProcess);
-
-    if (!WaitFor([&] { return FileExists(statusFile); }, options.timeoutMs * 2 + 5000))
-        Fail(L"the drag source did not report; is DISPLAY set?", 0);
-    std::string report = ReadBytes(statusFile);
-    DeleteFileW(statusFile.c_str());
+    std::string report = RunUnixProgram(commandLine, statusFile, options.timeoutMs * 2 + 5000,
+                                        L"the drag source " + Wide(program) +
+                                            L" (build the native preset, or set NESK_XDND_DROP)");
     DropResult result;
     char* rest = nullptr;
     result.status = static_cast<int>(std::strtol(report.c_str(), &rest, 10));

@@ -97,6 +97,13 @@ struct DropResult {
 // answered or failed to; throws only if the drag source itself cannot run.
 DropResult Drop(POINT screenPoint, const std::vector<std::wstring>& items, const DropOptions& options = {});
 
+// Runs xdotool with these arguments (the mouse and the keyboard of X, as the user's own) and
+// waits until it has finished; throws when it cannot run or reports a failure.
+void Xdotool(const std::vector<std::wstring>& arguments, DWORD timeoutMs = 20000);
+
+// A visible popup menu of that process (a context menu, a menu opened with TrackPopupMenu).
+HWND FindPopupMenu(DWORD processId);
+
 // Unix name of a Windows path under Wine ("/work/.../drive_c/...") and back.
 std::string UnixPath(const std::wstring& windowsPath);
 std::wstring WindowsPath(const std::string& unixPath);

@@ -55,4 +55,32 @@ inline std::wstring SystemTempFolder()
     return folder;
 }
 
+// Deletes everything below `folder` (which ends in a backslash), then the folder itself; the
+// `\\?\` form reaches names of any depth. A linked folder goes without what it points at.
+// Never use SHFileOperationW for this: under Wine, given names longer than MAX_PATH, it
+// deletes files of the current folder instead.
+inline void RemoveTree(const std::wstring& folder)
+{
+    std::wstring root = folder.rfind(L"\\\\", 0) == 0 ? folder : L"\\\\?\\" + folder;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((root + L"*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring path = root + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileW(path.c_str());
+            else if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                RemoveDirectoryW(path.c_str());
+            else
+                RemoveTree(path + L"\\");
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(root.c_str());
+}
+
 }  // namespace nesk::testfiles

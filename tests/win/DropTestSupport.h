@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "exchange/DropFilesBlock.h"
+#include "support/TestFiles.h"
 
 namespace nesk::testing {
 
@@ -30,24 +32,40 @@ inline HGLOBAL MakeDropHandle(const std::vector<std::wstring>& names, DropPoint 
     return GlobalFromBytes(BuildDropFiles(names, point));
 }
 
+// Wine mirrors the clipboard to X in the background, and on a loaded machine what a test has
+// just put there was seen gone when the window read it. So the content is put again until it
+// is still there a moment later.
+inline void PutOnClipboard(UINT format, const std::function<HANDLE()>& make)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(format, make());
+        CloseClipboard();
+        Sleep(50);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        if (IsClipboardFormatAvailable(format))
+            return;
+    }
+    FAIL() << "the clipboard does not keep what the test puts on it";
+}
+
 // Puts a file list on the clipboard as the file manager's copy command does.
 inline void PutFilesOnClipboard(const std::vector<std::wstring>& names)
 {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_HDROP, MakeDropHandle(names));
-    CloseClipboard();
+    PutOnClipboard(CF_HDROP, [&] { return MakeDropHandle(names); });
 }
 
 inline void PutTextOnClipboard(const std::wstring& text)
 {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(handle), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(handle);
-    SetClipboardData(CF_UNICODETEXT, handle);
-    CloseClipboard();
+    PutOnClipboard(CF_UNICODETEXT, [&]() -> HANDLE {
+        HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(handle), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(handle);
+        return handle;
+    });
 }
 
 // A plain top-level window of its own class; its procedure does nothing of its own.
@@ -71,17 +89,8 @@ inline HWND CreateTestForm(int width = 400, int height = 300)
 // A folder under the temporary folder, emptied first.
 inline std::wstring FreshFolder(const std::wstring& name)
 {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + name;
-    std::vector<wchar_t> from(folder.begin(), folder.end());
-    from.push_back(0);
-    from.push_back(0);
-    SHFILEOPSTRUCTW remove{};
-    remove.wFunc = FO_DELETE;
-    remove.pFrom = from.data();
-    remove.fFlags = FOF_NO_UI;
-    SHFileOperationW(&remove);
+    std::wstring folder = testfiles::SystemTempFolder() + name;
+    testfiles::RemoveTree(folder + L"\\");
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }

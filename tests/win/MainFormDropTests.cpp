@@ -169,7 +169,7 @@ TEST_F(MainFormDrop, OurOwnDragComingBackIsIgnored)
     main.SetItems({L"x"});
     POINT cursor = OutsideList();
     SetCursorPos(cursor.x, cursor.y);
-    main.DropFileSourceFiles = {L"C:\\x", L"C:\\y"};
+    main.DropFileSource->SetFiles({L"C:\\x", L"C:\\y"});
 
     Drop({L"C:\\x", L"C:\\z"});
     EXPECT_EQ(main.Items(), (Lines{L"x"}));
@@ -177,7 +177,7 @@ TEST_F(MainFormDrop, OurOwnDragComingBackIsIgnored)
 
     Drop({L"C:\\x"});  // the counts differ
     Drop({L"C:\\z", L"C:\\x"});  // no place holds the same name
-    main.DropFileSourceFiles.clear();  // as the next right-button press in the list does
+    main.DropFileSource->SetFiles({});  // as the next right-button press in the list does
     Drop({L"C:\\x", L"C:\\z"});
     EXPECT_EQ(main.Items(), (Lines{L"x", L"C:\\x", L"C:\\x", L"C:\\z", L"C:\\x", L"C:\\z"}));
 }

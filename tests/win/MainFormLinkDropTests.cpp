@@ -75,7 +75,7 @@ TEST_F(LinkDropOnMainForm, LinkBecomesShortcutFileAndItemAtTheRow)
     EXPECT_EQ(ReadBytes(shortcut), Utf16Lines({L"[InternetShortcut]", L"URL=http://example.com/"}));
 
     // Our own link drag coming back changes nothing.
-    form->DropURLSourceURL = "http://example.com/";
+    form->DropURLSource->SetURL("http://example.com/");
     DropLink(RowPoint(0), "http://example.com/");
     EXPECT_EQ(form->Items().size(), 5u);
 }

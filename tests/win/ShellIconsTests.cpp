@@ -120,5 +120,39 @@ TEST(IconRows, PicturesLieOnTheListColour)
     EXPECT_EQ(corner, theme::kListBackground);
 }
 
+// Large row pictures start from the shell's 48-pixel icons rather than blowing up its 32-pixel
+// ones; missing items get the placeholder at that size too.
+TEST(IconRows, PicturesAboveThirtyTwoPixelsComeFromTheShellsLargerIcons)
+{
+    struct Case {
+        const wchar_t* path;
+        int size;
+        int iconWidth;
+    } cases[] = {
+        {L"C:\\windows", 24, 32},
+        {L"C:\\windows", 36, 48},
+        {L"C:\\windows\\system32\\notepad.exe", 48, 48},
+        {L"C:\\no such folder\\nothing.txt", 48, 48},
+    };
+    for (const auto& c : cases) {
+        UniqueHicon icon = GetItemIcon(c.path, c.size);
+        ASSERT_NE(icon, nullptr) << c.size;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+        BITMAP bitmap{};
+        GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        EXPECT_EQ(bitmap.bmWidth, c.iconWidth) << c.size;
+    }
+    TIconRows rows(theme::kListBackground, 36);
+    std::vector<std::wstring> items{L"C:\\windows"};
+    rows.Ensure(items, 0, 1);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(rows.Handle(), &width, &height);
+    EXPECT_EQ(width, 36);
+    EXPECT_EQ(rows.PictureOfRow(0), 0);
+}
+
 }  // namespace
 }  // namespace nesk::testing

@@ -486,8 +486,8 @@ UniqueBitmap MakeDib(int size, const std::vector<uint32_t>& pixels) {
     return bitmap;
 }
 
-std::vector<uint32_t> ToolbarPixels(int picture) {
-    Canvas c(32, 32);
+std::vector<uint32_t> ToolbarPixels(int picture, int size) {
+    Canvas c(size, 32);
     ToolbarDrawings[picture](c);
     return c.Pixels(false);
 }
@@ -510,23 +510,29 @@ HIMAGELIST MakeImageList(int size, int count, const std::function<std::vector<ui
     return list.release();
 }
 
+// Sizes are held to what a screen can show; a wild size never asks for a huge bitmap.
+int PictureSize(int size, int fallback) {
+    return size <= 0 ? fallback : std::min(size, 256);
+}
+
 }  // namespace
 
-HIMAGELIST CreateToolbarImageList() {
-    return MakeImageList(32, ToolbarPicture::Count, ToolbarPixels);
+HIMAGELIST CreateToolbarImageList(int size) {
+    size = PictureSize(size, 32);
+    return MakeImageList(size, ToolbarPicture::Count, [size](int i) { return ToolbarPixels(i, size); });
 }
 
 HIMAGELIST CreateTrayImageList() {
     return MakeImageList(16, TrayPicture::Count, [](int i) { return TrayPixels(i, 16, false); });
 }
 
-HBITMAP CreateTrayMenuBitmap(int picture) {
-    return MakeDib(32, TrayPixels(picture, 32, true)).release();
+HBITMAP CreateTrayMenuBitmap(int picture, int size) {
+    size = PictureSize(size, 32);
+    return MakeDib(size, TrayPixels(picture, size, true)).release();
 }
 
 HICON CreateTrayIcon(int picture, int size) {
-    if (size <= 0) size = 16;
-    size = std::min(size, 256);  // no icon is shown larger; keeps a wild size from a huge bitmap
+    size = PictureSize(size, 16);
     const std::vector<uint32_t> pixels = TrayPixels(picture, size, false);
     const UniqueBitmap color = MakeDib(size, pixels);
     // The mask matters only where alpha is ignored; rows of 1-bit pixels padded to 16 bits.

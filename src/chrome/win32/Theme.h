@@ -27,6 +27,13 @@ constexpr COLORREF kToolbarChecked = RGB(0, 84, 153);
 constexpr COLORREF kToolbarCheckedHot = RGB(0, 103, 184);
 constexpr COLORREF kToolbarSeparator = RGB(80, 80, 80);
 
+// Popup menus: the toolbar's band colour, hover one step lighter.
+constexpr COLORREF kMenuBackground = RGB(43, 43, 43);
+constexpr COLORREF kMenuText = RGB(240, 240, 240);
+constexpr COLORREF kMenuHot = RGB(65, 65, 65);
+constexpr COLORREF kMenuDisabledText = RGB(128, 128, 128);
+constexpr COLORREF kMenuSeparator = RGB(80, 80, 80);
+
 // Tooltips and the frame around the window.
 constexpr COLORREF kTooltipBackground = RGB(43, 43, 43);
 constexpr COLORREF kTooltipText = RGB(240, 240, 240);

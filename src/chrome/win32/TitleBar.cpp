@@ -5,6 +5,7 @@
 #include <uxtheme.h>
 #include <windowsx.h>
 
+#include "chrome/win32/Dpi.h"
 #include "chrome/win32/Theme.h"
 #include "chrome/win32/Toolbar.h"
 #include "platform/win32/Handles.h"
@@ -23,18 +24,12 @@ RECT ToRect(const Box& box)
     return RECT{box.left, box.top, box.right, box.bottom};
 }
 
-HFONT CaptionFont()
+UniqueFont CreateCaptionFont(int dpi)
 {
-    static HFONT font = [] {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        LOGFONTW caption = metrics.lfCaptionFont;
-        caption.lfWeight = FW_NORMAL;
-        caption.lfHeight = -12;
-        return CreateFontIndirectW(&caption);
-    }();
-    return font;
+    LOGFONTW caption = CaptionFontForDpi(dpi);
+    caption.lfWeight = FW_NORMAL;
+    caption.lfHeight = -ScaleForDpi(12, dpi);
+    return UniqueFont(CreateFontIndirectW(&caption));
 }
 
 void Line(HDC dc, int x1, int y1, int x2, int y2)
@@ -44,11 +39,10 @@ void Line(HDC dc, int x1, int y1, int x2, int y2)
 }
 
 // The frame left around the client area: the resize border on the left, right and bottom.
-RECT FrameThickness(HWND window)
+RECT FrameThickness(HWND window, int dpi)
 {
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    RECT frame = WindowFrameForDpi(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                                   static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), dpi);
     // The top would hold the system's caption; ours lives in the client area instead.
     return RECT{-frame.left, 0, frame.right, frame.bottom};
 }
@@ -58,20 +52,34 @@ RECT FrameThickness(HWND window)
 void TTitleBar::Attach(HWND window)
 {
     window_ = window;
+    SetDpi(DpiOfWindow(window));
     AddTooltips();
+}
+
+void TTitleBar::SetDpi(int dpi)
+{
+    dpi_ = SaneDpi(dpi);
+    captionFont_ = CreateCaptionFont(dpi_);
+    // The icon's own drawing of the size, rather than the small icon stretched.
+    HICON classIcon = reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICON));
+    int size = Px(16);
+    captionIcon_.reset(classIcon ? static_cast<HICON>(CopyImage(classIcon, IMAGE_ICON, size, size, LR_COPYFROMRESOURCE))
+                                 : nullptr);
+    if (tooltip_)
+        Resized();
 }
 
 TitleBarLayout TTitleBar::Layout() const
 {
     RECT client{};
     GetClientRect(window_, &client);
-    return LayOutTitleBar(client.right);
+    return LayOutTitleBar(client.right, dpi_);
 }
 
 int TTitleBar::ResizeBand() const
 {
-    RECT frame = FrameThickness(window_);
-    return frame.bottom > 0 ? frame.bottom : 4;
+    RECT frame = FrameThickness(window_, dpi_);
+    return frame.bottom > 0 ? frame.bottom : Px(4);
 }
 
 bool TTitleBar::Composited() const
@@ -86,7 +94,7 @@ bool TTitleBar::NcCalcSize(WPARAM wParam, LPARAM lParam, LRESULT* result)
         return false;
     auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
     RECT& proposed = params->rgrc[0];
-    RECT frame = FrameThickness(window_);
+    RECT frame = FrameThickness(window_, dpi_);
     proposed.left += frame.left;
     proposed.right -= frame.right;
     proposed.bottom -= frame.bottom;
@@ -219,20 +227,21 @@ void TTitleBar::Paint(HDC target)
     COLORREF text = active_ ? theme::kTitleActiveText : theme::kTitleInactiveText;
     FillSolid(dc, bar, background);
 
-    HICON icon = reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICONSM));
+    HICON icon = captionIcon_.get();
     if (!icon)
-        icon = reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICON));
-    int textLeft = 12;
+        icon = reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICONSM));
+    int textLeft = Px(12);
     if (icon) {
-        DrawIconEx(dc, 12, (kTitleBarHeight - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
-        textLeft = 38;
+        int size = Px(16);
+        DrawIconEx(dc, Px(12), (bar.bottom - size) / 2, icon, size, size, 0, nullptr, DI_NORMAL);
+        textLeft = Px(38);
     }
     int length = GetWindowTextLengthW(window_);
     std::wstring title(length + 1, L'\0');
     title.resize(GetWindowTextW(window_, title.data(), length + 1));
-    RECT textBox{textLeft, 0, layout.caption.right - 8, kTitleBarHeight};
+    RECT textBox{textLeft, 0, layout.caption.right - Px(8), bar.bottom};
     if (textBox.right > textBox.left) {
-        SelectedObject font(dc, CaptionFont());
+        SelectedObject font(dc, captionFont_.get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, text);
         DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &textBox,
@@ -261,31 +270,34 @@ void TTitleBar::PaintButton(HDC dc, TitlePart part, const Box& box, COLORREF bac
         return;
     RECT rect = ToRect(box);
     FillSolid(dc, rect, background);
-    UniquePen pen(CreatePen(PS_SOLID, 1, glyph));
+    // Glyphs are drawn, not taken from a font, so they scale as lines of the DPI's width.
+    int stroke = Px(1);
+    UniquePen pen(CreatePen(PS_SOLID, stroke, glyph));
     SelectedObject selectedPen(dc, pen.get());
     int cx = (box.left + box.right) / 2;
     int cy = (box.top + box.bottom) / 2;
+    int a = Px(5), b = Px(3), c = Px(2), d = Px(6);
     switch (part) {
     case TitlePart::TrayButton:
     case TitlePart::MinimizeButton:
-        Line(dc, cx - 5, cy, cx + 5, cy);
+        Line(dc, cx - a, cy, cx + a, cy);
         break;
     case TitlePart::MaximizeButton: {
         SelectedObject hollow(dc, GetStockObject(NULL_BRUSH));
         if (IsZoomed(window_)) {
-            Rectangle(dc, cx - 5, cy - 3, cx + 3, cy + 5);
-            Line(dc, cx - 3, cy - 3, cx - 3, cy - 5);
-            Line(dc, cx - 3, cy - 5, cx + 5, cy - 5);
-            Line(dc, cx + 5, cy - 5, cx + 5, cy + 3);
-            Line(dc, cx + 5, cy + 3, cx + 2, cy + 3);
+            Rectangle(dc, cx - a, cy - b, cx + b, cy + a);
+            Line(dc, cx - b, cy - b, cx - b, cy - a);
+            Line(dc, cx - b, cy - a, cx + a, cy - a);
+            Line(dc, cx + a, cy - a, cx + a, cy + b);
+            Line(dc, cx + a, cy + b, cx + c, cy + b);
         } else {
-            Rectangle(dc, cx - 5, cy - 5, cx + 5, cy + 5);
+            Rectangle(dc, cx - a, cy - a, cx + a, cy + a);
         }
         break;
     }
     case TitlePart::CloseButton:
-        Line(dc, cx - 5, cy - 5, cx + 6, cy + 6);
-        Line(dc, cx + 5, cy - 5, cx - 6, cy + 6);
+        Line(dc, cx - a, cy - a, cx + d, cy + d);
+        Line(dc, cx + a, cy - a, cx - d, cy + d);
         break;
     default:
         break;

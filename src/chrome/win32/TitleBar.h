@@ -20,6 +20,9 @@ public:
 
     void Attach(HWND window);
     bool Attached() const { return window_ != nullptr; }
+    // The window moved to a screen of another DPI: the bar, its glyphs and font follow.
+    void SetDpi(int dpi);
+    int Dpi() const { return dpi_; }
 
     // Frame messages; each returns true when it answered the message.
     bool NcCalcSize(WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -52,8 +55,12 @@ private:
     void PaintButton(HDC dc, TitlePart part, const Box& box, COLORREF background, COLORREF glyph);
     void SetHot(TitlePart part);
     void AddTooltips();
+    int Px(int pixelsAt96) const { return ScaleForDpi(pixelsAt96, dpi_); }
 
     HWND window_ = nullptr;
+    int dpi_ = kDefaultDpi;
+    UniqueFont captionFont_;
+    UniqueHicon captionIcon_;
     UniqueWindow tooltip_;
     TitlePart hot_ = TitlePart::None;
     TitlePart pressed_ = TitlePart::None;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chrome/CommandIds.h"
+#include "chrome/Dpi.h"
 #include "chrome/win32/Pictures.h"
 #include "chrome/win32/Theme.h"
 #include "platform/win32/Handles.h"
@@ -44,10 +45,16 @@ constexpr ButtonSpec kButtons[] = {
     {ID_TBCLOSE, ToolbarPicture::Quit, L"(&Q)", L"終了", BTNS_BUTTON, false},
 };
 
+// At 96 DPI; the toolbar keeps its DPI in its user data and scales them.
 constexpr int kButtonHeight = 46;
 constexpr int kPictureSize = 32;
 constexpr int kInnerPadding = 6;
 constexpr int kSeparatorWidth = 8;
+
+int Px(HWND toolbar, int pixelsAt96)
+{
+    return ScaleForDpi(pixelsAt96, SaneDpi(static_cast<int>(GetWindowLongPtrW(toolbar, GWLP_USERDATA))));
+}
 
 wchar_t AcceleratorOf(const wchar_t* caption)
 {
@@ -85,7 +92,43 @@ RECT DropDownRect(HWND toolbar, int index, const RECT& button)
     if (SendMessageW(toolbar, TB_GETITEMDROPDOWNRECT, index, reinterpret_cast<LPARAM>(&arrow)) &&
         arrow.right > arrow.left && arrow.left > button.left)
         return arrow;
-    return RECT{button.right - 14, button.top, button.right, button.bottom};
+    return RECT{button.right - Px(toolbar, 14), button.top, button.right, button.bottom};
+}
+
+// The control measures its buttons with gaps of its own that do not grow with the DPI (Wine's
+// not at all), so at 150 % and more our wider padding cut the captions: a button narrower
+// than what DrawButton lays out is widened to it.
+void WidenButtonsForTheirDrawing(HWND toolbar, HFONT font)
+{
+    ScreenDC screen;
+    SelectedObject selected(screen.Get(), font);
+    int index = 0;
+    for (const auto& spec : kButtons) {
+        int position = index++;
+        if (spec.style == BTNS_SEP)
+            continue;
+        int wanted = 2 * Px(toolbar, kInnerPadding) + Px(toolbar, kPictureSize);
+        if (spec.caption && *spec.caption) {
+            RECT text{0, 0, 0, 0};
+            DrawTextW(screen.Get(), spec.caption, -1, &text, DT_SINGLELINE | DT_CALCRECT);
+            wanted += Px(toolbar, 2) + text.right;
+        }
+        RECT item{};
+        SendMessageW(toolbar, TB_GETITEMRECT, position, reinterpret_cast<LPARAM>(&item));
+        if (spec.style == BTNS_DROPDOWN) {
+            RECT arrow = DropDownRect(toolbar, position, item);
+            wanted += arrow.right - arrow.left;
+        }
+        if (item.right - item.left >= wanted)
+            continue;
+        TBBUTTONINFOW info{};
+        info.cbSize = sizeof info;
+        info.dwMask = TBIF_SIZE | TBIF_STYLE;
+        info.fsStyle = spec.style;  // without BTNS_AUTOSIZE, which would measure it again
+        info.cx = static_cast<WORD>(wanted);
+        SendMessageW(toolbar, TB_SETBUTTONINFOW, spec.id, reinterpret_cast<LPARAM>(&info));
+    }
+    SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
 }
 
 }  // namespace
@@ -99,7 +142,7 @@ HWND CreateUnownedTooltip()
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-HWND CreateMainToolbar(HWND parent, HIMAGELIST images, HFONT font, HWND tooltip)
+HWND CreateMainToolbar(HWND parent, HIMAGELIST images, HFONT font, HWND tooltip, int dpi)
 {
     HWND toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST |
@@ -109,6 +152,7 @@ HWND CreateMainToolbar(HWND parent, HIMAGELIST images, HFONT font, HWND tooltip)
                                    GetModuleHandleW(nullptr), nullptr);
     if (!toolbar)
         return nullptr;
+    SetWindowLongPtrW(toolbar, GWLP_USERDATA, SaneDpi(dpi));
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     // Set before the buttons go in, so each becomes a tool that asks us for its hint.
     SendMessageW(toolbar, TB_SETTOOLTIPS, reinterpret_cast<WPARAM>(tooltip), 0);
@@ -116,14 +160,15 @@ HWND CreateMainToolbar(HWND parent, HIMAGELIST images, HFONT font, HWND tooltip)
     SendMessageW(toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     SendMessageW(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     SendMessageW(toolbar, TB_SETMAXTEXTROWS, 1, 0);
-    SendMessageW(toolbar, TB_SETPADDING, 0, MAKELPARAM(2 * kInnerPadding, kButtonHeight - kPictureSize));
+    SendMessageW(toolbar, TB_SETPADDING, 0,
+                 MAKELPARAM(2 * Px(toolbar, kInnerPadding), Px(toolbar, kButtonHeight) - Px(toolbar, kPictureSize)));
 
     for (const auto& spec : kButtons) {
         TBBUTTON button{};
         button.idCommand = spec.id;
         button.fsStyle = spec.style;
         if (spec.style == BTNS_SEP) {
-            button.iBitmap = kSeparatorWidth;
+            button.iBitmap = Px(toolbar, kSeparatorWidth);
         } else {
             button.iBitmap = spec.image;
             button.fsStyle |= BTNS_AUTOSIZE;
@@ -132,8 +177,9 @@ HWND CreateMainToolbar(HWND parent, HIMAGELIST images, HFONT font, HWND tooltip)
         button.fsState = TBSTATE_ENABLED | (spec.endsRow ? TBSTATE_WRAP : 0);
         SendMessageW(toolbar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
     }
-    SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(0, kButtonHeight));
+    SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(0, Px(toolbar, kButtonHeight)));
     SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
+    WidenButtonsForTheirDrawing(toolbar, font);
     toolbarClassProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ToolbarProc)));
     DarkenToolbar(toolbar);
@@ -155,7 +201,7 @@ void WrapRows(HWND toolbar, int width)
         const ButtonSpec* spec = SpecOf(button.idCommand);
         BYTE state = static_cast<BYTE>(SendMessageW(toolbar, TB_GETSTATE, button.idCommand, 0));
         if (button.fsStyle & BTNS_SEP) {
-            x += kSeparatorWidth;
+            x += Px(toolbar, kSeparatorWidth);
             continue;
         }
         RECT item{};
@@ -185,7 +231,7 @@ int PlaceToolbar(HWND toolbar, int top, int width)
 {
     SendMessageW(toolbar, WM_SETREDRAW, FALSE, 0);
     WrapRows(toolbar, width);
-    MoveWindow(toolbar, 0, top, width, 4 * kButtonHeight, FALSE);
+    MoveWindow(toolbar, 0, top, width, 4 * Px(toolbar, kButtonHeight), FALSE);
     SendMessageW(toolbar, WM_SETREDRAW, TRUE, 0);
     int count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
     int height = 0;
@@ -225,7 +271,7 @@ void DrawSeparators(HWND toolbar, HDC dc)
         SendMessageW(toolbar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
         FillSolid(dc, item, theme::kToolbarBackground);
         int x = (item.left + item.right) / 2;
-        RECT line{x, item.top + 8, x + 1, item.bottom - 8};
+        RECT line{x, item.top + Px(toolbar, 8), x + Px(toolbar, 1), item.bottom - Px(toolbar, 8)};
         if (line.bottom > line.top)
             FillSolid(dc, line, theme::kToolbarSeparator);
     }
@@ -246,13 +292,15 @@ COLORREF ButtonBackground(UINT state)
 LONG DrawDropDownPart(HWND toolbar, int index, HDC dc, const RECT& rect, bool hot)
 {
     RECT arrow = DropDownRect(toolbar, index, rect);
-    RECT divider{arrow.left, rect.top + 6, arrow.left + 1, rect.bottom - 6};
+    RECT divider{arrow.left, rect.top + Px(toolbar, 6), arrow.left + Px(toolbar, 1), rect.bottom - Px(toolbar, 6)};
     if (hot)
         FillSolid(dc, divider, theme::kToolbarSeparator);
+    // A small triangle of one-pixel stripes, as many as its height at this DPI.
     int cx = (arrow.left + arrow.right) / 2;
     int cy = (arrow.top + arrow.bottom) / 2;
-    for (int row = 0; row < 4; ++row) {
-        RECT stripe{cx - 3 + row, cy - 1 + row, cx + 4 - row, cy + row};
+    int rows = Px(toolbar, 4);
+    for (int row = 0; row < rows; ++row) {
+        RECT stripe{cx - rows + 1 + row, cy - rows / 4 + row, cx + rows - row, cy - rows / 4 + row + 1};
         FillSolid(dc, stripe, theme::kToolbarText);
     }
     return arrow.left;
@@ -271,14 +319,15 @@ void DrawButton(HWND toolbar, const NMCUSTOMDRAW& cd)
         content.right = DrawDropDownPart(toolbar, index, cd.hdc, rect, (cd.uItemState & CDIS_HOT) != 0);
 
     HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0));
-    int pictureLeft = content.left + kInnerPadding;
+    int pictureSize = Px(toolbar, kPictureSize);
+    int pictureLeft = content.left + Px(toolbar, kInnerPadding);
     if (spec && (!spec->caption || !*spec->caption))
-        pictureLeft = (content.left + content.right - kPictureSize) / 2;
+        pictureLeft = (content.left + content.right - pictureSize) / 2;
     if (images && spec)
-        ImageList_Draw(images, spec->image, cd.hdc, pictureLeft, (rect.top + rect.bottom - kPictureSize) / 2,
+        ImageList_Draw(images, spec->image, cd.hdc, pictureLeft, (rect.top + rect.bottom - pictureSize) / 2,
                        ILD_TRANSPARENT);
     if (spec && spec->caption && *spec->caption) {
-        RECT text{pictureLeft + kPictureSize + 2, rect.top, content.right, rect.bottom};
+        RECT text{pictureLeft + pictureSize + Px(toolbar, 2), rect.top, content.right, rect.bottom};
         SetBkMode(cd.hdc, TRANSPARENT);
         SetTextColor(cd.hdc, theme::kToolbarText);
         SelectedObject font(cd.hdc, reinterpret_cast<HFONT>(SendMessageW(toolbar, WM_GETFONT, 0, 0)));

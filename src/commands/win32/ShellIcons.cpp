@@ -1,6 +1,8 @@
 #include "commands/win32/ShellIcons.h"
 
+#include <commoncontrols.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
@@ -30,40 +32,64 @@ bool LooksLikePath(const std::wstring& text)
     return true;
 }
 
-// The same picture for every missing item; reading it from Shell32.dll once is enough.
-HICON FallbackIcon()
+// The shell's large icons are 32 pixels; larger pictures start from its 48-pixel ones.
+constexpr int kLargeIconSize = 32;
+
+// The same picture for every missing item; reading it from Shell32.dll once per size is enough.
+HICON FallbackIcon(int size)
 {
-    static HICON icon = [] {
+    static HICON large = nullptr, extraLarge = nullptr;
+    bool wantsLarge = size <= kLargeIconSize;
+    HICON& icon = wantsLarge ? large : extraLarge;
+    if (!icon) {
         std::wstring library = SystemDirectory() + L"\\Shell32.dll";
-        HICON extracted = ExtractIconW(GetModuleHandleW(nullptr), library.c_str(), 30);
-        return reinterpret_cast<UINT_PTR>(extracted) > 1 ? extracted : nullptr;
-    }();
+        HICON extracted = nullptr;
+        if (wantsLarge || PrivateExtractIconsW(library.c_str(), 30, 48, 48, &extracted, nullptr, 1, 0) != 1)
+            extracted = ExtractIconW(GetModuleHandleW(nullptr), library.c_str(), 30);
+        icon = reinterpret_cast<UINT_PTR>(extracted) > 1 ? extracted : nullptr;
+    }
     return icon;
 }
 
-// The shell's own icon of a path, or none.
-UniqueHicon ShellIcon(const std::wstring& path)
+// The shell's own icon of a path for a picture of `size` pixels, or none.
+UniqueHicon ShellIcon(const std::wstring& path, int size)
 {
     if (!LooksLikePath(path))
         return nullptr;
     RedirectionOff redirectionOff;
     SHFILEINFOW info{};
+    if (size > kLargeIconSize) {
+        // The extra-large list holds the same icons drawn at 48 pixels: shrinking those keeps
+        // a 36- or 48-pixel row picture sharp where the 32-pixel icon would be blown up.
+        IImageList* list = nullptr;
+        if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX) &&
+            SUCCEEDED(SHGetImageList(SHIL_EXTRALARGE, __uuidof(IImageList), reinterpret_cast<void**>(&list))) && list) {
+            HICON icon = nullptr;
+            HRESULT got = list->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon);
+            list->Release();
+            if (SUCCEEDED(got) && icon)
+                return UniqueHicon(icon);
+        }
+        info = SHFILEINFOW{};
+    }
     SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SHELLICONSIZE);
     return UniqueHicon(info.hIcon);
 }
 
 }  // namespace
 
-UniqueHicon GetItemIcon(const std::wstring& path)
+UniqueHicon GetItemIcon(const std::wstring& path, int size)
 {
-    if (UniqueHicon icon = ShellIcon(path))
+    if (UniqueHicon icon = ShellIcon(path, size))
         return icon;
-    HICON fallback = FallbackIcon();
+    HICON fallback = FallbackIcon(size);
     return UniqueHicon(fallback ? CopyIcon(fallback) : nullptr);
 }
 
-TIconRows::TIconRows(COLORREF background)
-    : images_(ImageList_Create(kRowIconSize, kRowIconSize, ILC_COLOR24, 32, 32)), background_(background)
+TIconRows::TIconRows(COLORREF background, int iconSize)
+    : iconSize_(iconSize > 0 ? iconSize : kRowIconSize),
+      images_(ImageList_Create(iconSize_, iconSize_, ILC_COLOR24, 32, 32)),
+      background_(background)
 {
     ImageList_SetBkColor(images_.get(), background);
 }
@@ -76,31 +102,31 @@ void TIconRows::Reset()
     fallbackPicture_ = kNotAsked;
 }
 
-// The icon scaled to 24 x 24 and laid onto the list's own colour, so its transparent parts
+// The icon scaled to the row's picture size and laid onto the list's own colour, so its transparent parts
 // show that colour also in selected rows. Drawing it ourselves is several times quicker than
 // letting the image list take the icon, which matters for every row that comes into view.
 int TIconRows::AddPicture(HICON icon)
 {
     ScreenDC screen;
     MemoryDC memory(screen.Get());
-    UniqueBitmap picture(CreateCompatibleBitmap(screen.Get(), kRowIconSize, kRowIconSize));
+    UniqueBitmap picture(CreateCompatibleBitmap(screen.Get(), iconSize_, iconSize_));
     HDC dc = memory.Get();
     {
         SelectedObject selected(dc, picture.get());
-        RECT all{0, 0, kRowIconSize, kRowIconSize};
+        RECT all{0, 0, iconSize_, iconSize_};
         FillSolid(dc, all, background_);
-        DrawIconEx(dc, 0, 0, icon, kRowIconSize, kRowIconSize, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, 0, 0, icon, iconSize_, iconSize_, 0, nullptr, DI_NORMAL);
     }
     return ImageList_Add(images_.get(), picture.get(), nullptr);
 }
 
 int TIconRows::PictureFor(const std::wstring& text)
 {
-    if (UniqueHicon icon = ShellIcon(text))
+    if (UniqueHicon icon = ShellIcon(text, iconSize_))
         return AddPicture(icon.get());
     // Every path the shell cannot resolve shows the same picture: it is added once.
     if (fallbackPicture_ == kNotAsked) {
-        HICON fallback = FallbackIcon();
+        HICON fallback = FallbackIcon(iconSize_);
         fallbackPicture_ = fallback ? AddPicture(fallback) : kNoPicture;
     }
     return fallbackPicture_;

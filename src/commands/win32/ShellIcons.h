@@ -11,11 +11,13 @@
 
 namespace nesk {
 
+// At 96 DPI; a row's icon is this size scaled for the window's DPI.
 constexpr int kRowIconSize = 24;
 
-// The shell's large icon of the file, folder or drive, or icon 30 of Shell32.dll when the
-// shell has none (or the text is no path it could resolve). Empty only if even that fails.
-UniqueHicon GetItemIcon(const std::wstring& path);
+// The shell's icon of the file, folder or drive for a picture of `size` pixels (its large icon,
+// or its extra-large one for sizes above that), or icon 30 of Shell32.dll when the shell has
+// none (or the text is no path it could resolve). Empty only if even that fails.
+UniqueHicon GetItemIcon(const std::wstring& path, int size = kRowIconSize);
 
 // One picture per row, asked for when the row is first drawn after a rebuild (rows the shell
 // cannot resolve share one fallback picture). Each row keeps
@@ -23,7 +25,7 @@ UniqueHicon GetItemIcon(const std::wstring& path);
 // list changed without a rebuild.
 class TIconRows {
 public:
-    explicit TIconRows(COLORREF background);
+    TIconRows(COLORREF background, int iconSize = kRowIconSize);
     TIconRows(const TIconRows&) = delete;
     TIconRows& operator=(const TIconRows&) = delete;
 
@@ -34,6 +36,7 @@ public:
     void Draw(HDC dc, const std::vector<std::wstring>& items, int row, int x, int y);
 
     HIMAGELIST Handle() const { return images_.get(); }
+    int IconSize() const { return iconSize_; }
     int PictureCount() const { return ImageList_GetImageCount(images_.get()); }
     // The picture of a row, or -1 when it has none (not asked yet, or no icon at all).
     int PictureOfRow(int row) const;
@@ -51,6 +54,7 @@ private:
     int AddPicture(HICON icon);
     int PictureFor(const std::wstring& text);
 
+    int iconSize_;
     UniqueImageList images_;
     COLORREF background_;
     int fallbackPicture_ = kNotAsked;

@@ -25,12 +25,12 @@ HGLOBAL FilledBlock(const FormatBytes& bytes)
     return block.release();
 }
 
-std::optional<FormatBytes> ReadGlobal(HGLOBAL block)
+std::optional<FormatBytes> ReadGlobal(HGLOBAL block, size_t limit = kMaxMediumBytes)
 {
     SIZE_T size = block ? GlobalSize(block) : 0;
     if (size == 0)
         return FormatBytes{};
-    if (size > kMaxMediumBytes)
+    if (size > limit)
         return std::nullopt;
     GlobalLocked<uint8_t> locked(block);
     if (!locked)
@@ -52,13 +52,13 @@ void ReadStreamBytes(IStream* stream, uint64_t wanted, FormatBytes& out)
     }
 }
 
-std::optional<FormatBytes> ReadStream(IStream* stream)
+std::optional<FormatBytes> ReadStream(IStream* stream, size_t limit = kMaxMediumBytes)
 {
     STATSTG stat{};
     if (!stream || FAILED(stream->Stat(&stat, STATFLAG_NONAME)))
         return std::nullopt;
     uint64_t size = stat.cbSize.QuadPart;
-    if (size > kMaxMediumBytes)
+    if (size > limit)
         return std::nullopt;
     FormatBytes bytes;
     ReadStreamBytes(stream, size, bytes);
@@ -103,33 +103,40 @@ bool ProduceMedium(TClipboardFormatKind format, const FORMATETC& request, const 
     if (!medium)
         return false;
     *medium = STGMEDIUM{};
-    if (!AcceptsFormat(format, request) || bytes.empty())
+    if (!AcceptsFormat(format, request))
         return false;
     bool everyKind = request.tymed == static_cast<DWORD>(-1);
-    if (!everyKind && (request.tymed & TYMED_ISTREAM)) {
-        HGLOBAL block = FilledBlock(bytes);
-        if (!block)
-            return false;
-        IStream* stream = nullptr;
-        if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
-            GlobalFree(block);
-            return false;
-        }
-        // The pointer stays at the start: readers that read from where it stands get it all,
-        // and those that seek first lose nothing.
-        medium->tymed = TYMED_ISTREAM;
-        medium->pstm = stream;
-        return true;
-    }
-    if (request.tymed & TYMED_HGLOBAL) {
-        HGLOBAL block = FilledBlock(bytes);
-        if (!block)
-            return false;
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = block;
-        return true;
-    }
+    if (!everyKind && (request.tymed & TYMED_ISTREAM))
+        return ProduceMediumOfKind(TYMED_ISTREAM, bytes, medium);
+    if (request.tymed & TYMED_HGLOBAL)
+        return ProduceMediumOfKind(TYMED_HGLOBAL, bytes, medium);
     return false;
+}
+
+bool ProduceMediumOfKind(DWORD kind, const FormatBytes& bytes, STGMEDIUM* medium)
+{
+    if (!medium)
+        return false;
+    *medium = STGMEDIUM{};
+    if (bytes.empty() || (kind != TYMED_HGLOBAL && kind != TYMED_ISTREAM))
+        return false;
+    UniqueHglobal block(FilledBlock(bytes));
+    if (!block)
+        return false;
+    if (kind == TYMED_HGLOBAL) {
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block.release();
+        return true;
+    }
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, &stream)) || !stream)
+        return false;
+    block.release();  // the stream frees it now
+    // The pointer stays at the start: readers that read from where it stands get it all,
+    // and those that seek first lose nothing.
+    medium->tymed = TYMED_ISTREAM;
+    medium->pstm = stream;
+    return true;
 }
 
 DWORD ValidTymeds(IDataObject* dataObject, TClipboardFormatKind format)
@@ -166,6 +173,24 @@ std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium)
         bytes = ReadStream(medium.pstm);
     ReleaseStgMedium(&medium);
     medium = STGMEDIUM{};
+    return bytes;
+}
+
+std::optional<FormatBytes> CopyMediumBytes(const STGMEDIUM& medium, size_t limit)
+{
+    if (medium.tymed == TYMED_HGLOBAL)
+        return ReadGlobal(medium.hGlobal, limit);
+    if (medium.tymed != TYMED_ISTREAM || !medium.pstm)
+        return std::nullopt;
+    ULARGE_INTEGER at{};
+    LARGE_INTEGER none{};
+    bool knowsPosition = SUCCEEDED(medium.pstm->Seek(none, STREAM_SEEK_CUR, &at));
+    std::optional<FormatBytes> bytes = ReadStream(medium.pstm, limit);
+    if (knowsPosition) {
+        LARGE_INTEGER back{};
+        back.QuadPart = static_cast<LONGLONG>(at.QuadPart);
+        medium.pstm->Seek(back, STREAM_SEEK_SET, nullptr);
+    }
     return bytes;
 }
 

@@ -41,6 +41,11 @@ bool AcceptsFormat(TClipboardFormatKind format, const FORMATETC& request);
 bool ProduceMedium(TClipboardFormatKind format, const FORMATETC& request, const FormatBytes& bytes,
                    STGMEDIUM* medium);
 
+// Hands `bytes` over in one medium kind, TYMED_HGLOBAL or TYMED_ISTREAM (a raw format keeps
+// the kind it was written in). False, with the medium left empty, for an empty block, another
+// kind, or memory that cannot be had.
+bool ProduceMediumOfKind(DWORD kind, const FormatBytes& bytes, STGMEDIUM* medium);
+
 // The medium kinds (of HGLOBAL and ISTREAM) that the data object says it can deliver.
 DWORD ValidTymeds(IDataObject* dataObject, TClipboardFormatKind format);
 // Fetches the format in a medium kind the data object offers and reads it; nothing when it has
@@ -50,5 +55,8 @@ std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatK
 // in transfer blocks until it stops giving bytes. Nothing for another medium kind or a
 // block too large. The medium is always released.
 std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium);
+// The same for a medium the caller keeps (IDataObject::SetData): nothing is released, a
+// stream is put back where it stood, and nothing is read beyond `limit` bytes.
+std::optional<FormatBytes> CopyMediumBytes(const STGMEDIUM& medium, size_t limit);
 
 }  // namespace nesk

@@ -4,6 +4,8 @@
 
 #include "platform/win32/WinApi.h"
 
+#include <objidl.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,10 @@ public:
 
     // Runs the drag loop and returns when the drag has ended.
     TDragResult Execute(bool asynchronous = false);
+
+    // The data object (also the drop source) the drag hands to the target; borrowed, it
+    // lives as long as this component.
+    IDataObject* DataObject() const;
 
 private:
     class Impl;

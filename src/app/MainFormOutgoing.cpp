@@ -1,0 +1,155 @@
+// TMainForm: what leaves the list. Selected items are dragged out with the right button (our
+// own links one by one as link drags, everything else that exists as one file drag); Ctrl with
+// the right button brings up the shell's menu instead; and while any button is held in the list
+// neither drop target takes anything, so a drag of ours is not taken straight back in.
+#include "app/MainForm.h"
+
+#include <windowsx.h>
+
+#include "app/DataFolder.h"
+#include "exchange/OutgoingDrag.h"
+#include "exchange/ShortcutFiles.h"
+#include "list/TextFile.h"
+#include "ole/DragRules.h"
+#include "ole/win32/DragGesture.h"
+#include "platform/FileSystem.h"
+#include "platform/Probes.h"
+#include "platform/Services.h"
+
+namespace nesk {
+namespace {
+
+OutgoingProbes ExistenceProbes()
+{
+    return {[](const std::wstring& path) { return ProbeFile(path); },
+            [](const std::wstring& path) { return ProbeFolder(path); }};
+}
+
+// GetAsyncKeyState reads the physical buttons; with swapped buttons the right one is VK_LBUTTON.
+bool RightButtonDown()
+{
+    return GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_LBUTTON : VK_RBUTTON) < 0;
+}
+
+}  // namespace
+
+// The wait before a file drag blocks the handler; the window keeps painting meanwhile.
+void TMainForm::WaitPainted(DWORD milliseconds)
+{
+    DWORD start = GetTickCount();
+    for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = GetTickCount() - start) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_PAINT);
+        LetPaintsThrough();
+    }
+}
+
+void TMainForm::CreateDragSources()
+{
+    DropFileSource = std::make_unique<TDropFileSource>();
+    DropURLSource = std::make_unique<TDropURLSource>();
+    ContextMenuEx = std::make_unique<TContextMenuEx>();
+}
+
+void TMainForm::SetDropTargetsEnabled(bool enabled)
+{
+    if (QivFormDropFiles)
+        QivFormDropFiles->SetEnabled(enabled);
+    if (DropURLTarget)
+        DropURLTarget->SetEnabled(enabled);
+}
+
+void TMainForm::ListBoxMouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSELEAVE) {
+        trackingMouseLeave_ = false;
+        ListBoxMouseLeave();
+        return;
+    }
+    if (!trackingMouseLeave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, listBox_, 0};
+        trackingMouseLeave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    TShiftState shift = KeysToShiftState(static_cast<uint32_t>(wParam) | (GetKeyState(VK_MENU) < 0 ? 0x20 : 0));
+    int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+    switch (message) {
+    case WM_LBUTTONDOWN: ListBoxMouseDown(mbLeft, shift, x, y); break;
+    case WM_RBUTTONDOWN: ListBoxMouseDown(mbRight, shift, x, y); break;
+    case WM_MBUTTONDOWN: ListBoxMouseDown(mbMiddle, shift, x, y); break;
+    case WM_LBUTTONUP: ListBoxMouseUp(mbLeft, shift, x, y); break;
+    case WM_RBUTTONUP: ListBoxMouseUp(mbRight, shift, x, y); break;
+    case WM_MBUTTONUP: ListBoxMouseUp(mbMiddle, shift, x, y); break;
+    }
+}
+
+void TMainForm::ListBoxMouseDown(TMouseButton button, TShiftState, int, int)
+{
+    SetDropTargetsEnabled(false);
+    if (button != mbRight)
+        return;
+    DropFileSource->SetFiles({});
+    std::vector<std::wstring> selected = SelectedTexts();
+    if (selected.empty())
+        return;
+    DropURLSource->SetURL({});
+    DropURLSource->SetTitle({});
+    if (!DetectDragGesture(listBox_))
+        return;  // a quick right click starts nothing
+    // Texts that cannot be paths are left out here, before any path function sees them, so
+    // they never end the gesture half done.
+    OutgoingDrag drag = PlanOutgoingDrag(selected, DataFolder(), ExistenceProbes());
+    for (const auto& link : drag.links) {
+        try {
+            StartLinkDrag(link);
+        } catch (const FileError&) {
+            // A link file another program holds open is skipped, as everywhere else.
+        }
+    }
+    if (drag.files.empty())
+        return;
+    WaitPainted(FileDragWaitMs(GetDoubleClickTime()));
+    if (!RightButtonDown())
+        return;  // released during the wait: no file drag
+    // Filled only for a drag that starts: a drop of these files from elsewhere is not ours.
+    DropFileSource->SetFiles(std::move(drag.files));
+    DropFileSource->Execute();
+}
+
+void TMainForm::StartLinkDrag(const std::wstring& path)
+{
+    std::wstring address = ReadShortcutAddress(path);
+    DropURLSource->SetTitle(NameWithoutExtension(path));
+    std::string url;
+    CodePage().Encode(address, &url);
+    DropURLSource->SetURL(std::move(url));
+    DropURLSource->Execute();
+}
+
+void TMainForm::ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    SetDropTargetsEnabled(true);
+    if (button == mbRight && (shift & ssCtrl)) {
+        ContextMenuEx->Files.clear();
+        if (SelectedIndices().empty() || !TakeSelectionForMenu())
+            return;
+        RedrawWindow(listBox_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ContextMenuEx->DoMenuEx(listBox_, x, y);
+    } else if (button == mbLeft) {
+        int row = ListRowAt(POINT{x, y});
+        bool onItem = row >= 0 && row < static_cast<int>(items_.size());
+        if (!onItem && !SelectedIndices().empty())
+            SendMessageW(listBox_, LB_SETSEL, FALSE, -1);
+    }
+}
+
+bool TMainForm::TakeSelectionForMenu()
+{
+    ContextMenuEx->Files = ContextMenuFiles(SelectedTexts(), ExistenceProbes());
+    return !ContextMenuEx->Files.empty();
+}
+
+void TMainForm::ListBoxMouseLeave()
+{
+    SetDropTargetsEnabled(true);
+}
+
+}  // namespace nesk

@@ -1,0 +1,300 @@
+// TMainForm's side of what leaves the list: the drop targets off while a button is held in the
+// list, the selection cleared by a click below the rows, our own file drag not taken back, and
+// the gesture and the shell's menu leaving out texts that cannot be paths.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "chrome/CommandIds.h"
+#include "ole/FormatRegistry.h"
+#include "win/DropTestSupport.h"
+#include "win/MainFormTestSupport.h"
+#include "win/TestDataObject.h"
+
+namespace nesk::testing {
+namespace {
+
+using Lines = std::vector<std::wstring>;
+
+// Holds a key or button down in this thread's key state, as GetKeyState sees it, until
+// destroyed or until the first timer message after `releaseAfterMs` (when not 0) is handled:
+// the gesture reads it held (timers wait while it runs), the drag loops that follow dispatch
+// the timer and see it released.
+class HeldInKeyState {
+public:
+    explicit HeldInKeyState(int key, UINT releaseAfterMs = 0)
+    {
+        Key() = key;
+        Set(true);
+        if (releaseAfterMs)
+            timer_ = SetTimer(nullptr, 0, releaseAfterMs, Release);
+    }
+    ~HeldInKeyState()
+    {
+        if (timer_)
+            KillTimer(nullptr, timer_);
+        Set(false);
+    }
+
+private:
+    static int& Key()
+    {
+        static int key = 0;
+        return key;
+    }
+    static void Set(bool down)
+    {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[Key()] = down ? (keys[Key()] | 0x80) : (keys[Key()] & 0x7F);
+        SetKeyboardState(keys);
+    }
+    static void CALLBACK Release(HWND, UINT, UINT_PTR, DWORD) { Set(false); }
+    UINT_PTR timer_ = 0;
+};
+
+// Closes the menu that opens within the next call, noting whether one was open.
+class MenuCloser {
+public:
+    MenuCloser() { timer_ = SetTimer(nullptr, 0, 300, Close); }
+    ~MenuCloser() { KillTimer(nullptr, timer_); }
+    static bool& Seen()
+    {
+        static bool seen = false;
+        return seen;
+    }
+
+private:
+    static void CALLBACK Close(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (FindWindowW(L"#32768", nullptr)) {
+            Seen() = true;
+            EndMenu();
+        }
+    }
+    UINT_PTR timer_;
+};
+
+class MainFormOutgoing : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        ResetFormatRegistry();
+        RegisterDropEffectFormats();
+        RegisterFileFormats();
+        RegisterLinkFormats();
+        MainFormTest::SetUp();
+        root = FreshFolder(L"nesk-outgoing");
+        a = root + L"\\a.txt";
+        b = root + L"\\b.txt";
+        folder = root + L"\\c";
+        MakeFile(a);
+        MakeFile(b);
+        MakeFolder(folder);
+    }
+    void TearDown() override
+    {
+        MainFormTest::TearDown();
+        FreshFolder(L"nesk-outgoing");
+    }
+
+    TMainForm& StartWith(const Lines& items)
+    {
+        TMainForm& main = StartWithoutArgument();
+        main.SetItems(items);
+        return main;
+    }
+    void SelectAll() { SendMessageW(form->ListBox(), LB_SETSEL, TRUE, -1); }
+
+    POINT RowPoint(int row)
+    {
+        RECT rect;
+        SendMessageW(form->ListBox(), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+        return {rect.left + 30, (rect.top + rect.bottom) / 2};
+    }
+    POINT BelowLastRow()
+    {
+        RECT client;
+        GetClientRect(form->ListBox(), &client);
+        return {client.left + 30, client.bottom - 3};
+    }
+    void Mouse(UINT message, WPARAM keys, POINT at)
+    {
+        SendMessageW(form->ListBox(), message, keys, MAKELPARAM(at.x, at.y));
+    }
+
+    bool FileTargetOn() { return form->QivFormDropFiles->Enabled(); }
+    bool LinkTargetOn() { return form->DropURLTarget->Enabled(); }
+
+    // Files dragged onto the list through its OLE target, as any drag of files arrives there.
+    void DropFilesOnList(const Lines& names)
+    {
+        TestDataObject data;
+        data.Add(CF_HDROP, BuildDropFiles(names));
+        RECT rect;
+        GetWindowRect(form->ListBox(), &rect);
+        POINTL at{rect.left + 30, rect.top + 5};
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+        form->DropURLTarget->DragEnter(&data, 0, at, &effect);
+        effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+        form->DropURLTarget->Drop(&data, 0, at, &effect);
+    }
+
+    std::wstring root, a, b, folder;
+};
+
+TEST_F(MainFormOutgoing, DropTargetsAreOffWhileAButtonIsHeldInTheList)
+{
+    StartWith({a, b});
+    struct Case {
+        const char* name;
+        UINT down, up;
+        WPARAM keys;
+    } cases[] = {
+        {"left", WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON},
+        {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON},
+        {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FileTargetOn() && LinkTargetOn());
+        Mouse(c.down, c.keys, RowPoint(0));
+        EXPECT_FALSE(FileTargetOn());
+        EXPECT_FALSE(LinkTargetOn());
+        Mouse(c.up, 0, RowPoint(0));
+        EXPECT_TRUE(FileTargetOn());
+        EXPECT_TRUE(LinkTargetOn());
+
+        // The release may happen elsewhere; leaving the list is enough.
+        Mouse(c.down, c.keys, RowPoint(1));
+        EXPECT_FALSE(FileTargetOn() || LinkTargetOn());
+        SendMessageW(form->ListBox(), WM_MOUSELEAVE, 0, 0);
+        EXPECT_TRUE(FileTargetOn());
+        EXPECT_TRUE(LinkTargetOn());
+        ReleaseCapture();  // what the list took on the left press
+    }
+}
+
+TEST_F(MainFormOutgoing, LeftClickBelowTheLastRowClearsTheSelection)
+{
+    StartWith({a, b, folder});
+    SendMessageW(form->ListBox(), LB_SETSEL, TRUE, 0);
+    SendMessageW(form->ListBox(), LB_SETSEL, TRUE, 2);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, BelowLastRow());
+    Mouse(WM_LBUTTONUP, 0, BelowLastRow());
+    EXPECT_TRUE(form->SelectedIndices().empty());
+
+    // On a row the list selects as it always does.
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, RowPoint(1));
+    Mouse(WM_LBUTTONUP, 0, RowPoint(1));
+    EXPECT_EQ(form->SelectedIndices(), std::vector<int>{1});
+    EXPECT_EQ(form->Items(), (Lines{a, b, folder}));
+    EXPECT_FALSE(FileExists(DefaultList())) << "a click changes no item, so nothing is saved";
+}
+
+TEST_F(MainFormOutgoing, OurOwnFileDragDroppedBackChangesNothing)
+{
+    StartWith({a});
+    Lines dragged{a, b, folder};
+    form->DropFileSource->SetFiles(dragged);  // as a drag out of the list leaves it
+    DropFilesOnList(dragged);
+    EXPECT_EQ(form->Items(), (Lines{a}));
+    EXPECT_FALSE(FileExists(DefaultList()));
+
+    // The next right press in the list forgets the drag; the same files are then welcome.
+    SelectAll();
+    Mouse(WM_RBUTTONDOWN, MK_RBUTTON, RowPoint(0));
+    Mouse(WM_RBUTTONUP, 0, RowPoint(0));
+    EXPECT_TRUE(form->DropFileSource->Files().empty());
+    DropFilesOnList(dragged);
+    EXPECT_EQ(form->Items().size(), 4u);
+}
+
+TEST_F(MainFormOutgoing, RightPressForgetsTheLastLinkOnlyOnASelection)
+{
+    StartWith({a});
+    form->DropURLSource->SetURL("http://example.com/");
+    Mouse(WM_RBUTTONDOWN, MK_RBUTTON, RowPoint(0));  // nothing selected
+    Mouse(WM_RBUTTONUP, 0, RowPoint(0));
+    EXPECT_EQ(form->DropURLSource->URL(), "http://example.com/");
+    SelectAll();
+    Mouse(WM_RBUTTONDOWN, MK_RBUTTON, RowPoint(0));
+    Mouse(WM_RBUTTONUP, 0, RowPoint(0));
+    EXPECT_EQ(form->DropURLSource->URL(), "");
+}
+
+TEST_F(MainFormOutgoing, GestureGoesOnPastTextsThatAreNoPaths)
+{
+    std::wstring link = DataFolder() + L"Example.url";
+    WriteBytes(link, Utf16Lines({L"[InternetShortcut]", L"URL=http://example.com/"}));
+    StartWith({L"", L"   ", L"C:\\a|b", L"C:\\x\x01y", L"C:\\a:b", link, a});
+    SelectAll();
+    {
+        // Held still through the gesture, which then starts the drags; let go in the link
+        // drag, which therefore ends without a drop.
+        HeldInKeyState right(GetSystemMetrics(SM_SWAPBUTTON) ? VK_LBUTTON : VK_RBUTTON, 800);
+        Mouse(WM_RBUTTONDOWN, MK_RBUTTON, RowPoint(0));
+    }
+    // The link after the bad texts had its drag.
+    EXPECT_EQ(form->DropURLSource->URL(), "http://example.com/");
+    EXPECT_EQ(form->DropURLSource->Title(), L"Example");
+    EXPECT_TRUE(form->DropFileSource->Files().empty()) << "no button held after the wait: no file drag";
+    Mouse(WM_RBUTTONUP, 0, RowPoint(0));
+    EXPECT_TRUE(FileTargetOn() && LinkTargetOn());
+    EXPECT_EQ(form->Items().size(), 7u);
+}
+
+TEST_F(MainFormOutgoing, ShellMenuIsForTheSelectedItemsThatExist)
+{
+    StartWith({a, root + L"\\missing.txt", L"", L"C:\\a|b", L" ", folder});
+    SelectAll();
+    HWND list = form->ListBox();
+    LONG_PTR listProc = GetWindowLongPtrW(list, GWLP_WNDPROC);
+    LONG_PTR formProc = GetWindowLongPtrW(form->Handle(), GWLP_WNDPROC);
+
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"Ctrl + right click", [&] { Mouse(WM_RBUTTONUP, MK_CONTROL, RowPoint(0)); }},
+        {"the button", [&] { form->RunCommand(ID_TBRMENU); }},
+        {"Ctrl+Menu", [&] {
+             HeldInKeyState ctrl(VK_CONTROL);
+             SendMessageW(list, WM_KEYDOWN, VK_APPS, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ContextMenuEx->Files.clear();
+        MenuCloser::Seen() = false;
+        {
+            MenuCloser closer;
+            c.open();
+        }
+        EXPECT_EQ(form->ContextMenuEx->Files, (Lines{a, folder}));
+        EXPECT_TRUE(MenuCloser::Seen());
+        EXPECT_EQ(GetWindowLongPtrW(list, GWLP_WNDPROC), listProc);
+        EXPECT_EQ(GetWindowLongPtrW(form->Handle(), GWLP_WNDPROC), formProc);
+    }
+    EXPECT_EQ(form->Items().size(), 6u);
+
+    // Nothing there: no menu.
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+    SendMessageW(list, LB_SETSEL, TRUE, 1);
+    SendMessageW(list, LB_SETSEL, TRUE, 3);
+    MenuCloser::Seen() = false;
+    {
+        MenuCloser closer;
+        Mouse(WM_RBUTTONUP, MK_CONTROL, RowPoint(1));
+        MSG message;
+        DWORD until = GetTickCount() + 500;
+        while (GetTickCount() < until && !MenuCloser::Seen())
+            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+    }
+    EXPECT_TRUE(form->ContextMenuEx->Files.empty());
+    EXPECT_FALSE(MenuCloser::Seen());
+}
+
+}  // namespace
+}  // namespace nesk::testing
