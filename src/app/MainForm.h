@@ -17,14 +17,11 @@
 #include "chrome/win32/TitleBar.h"
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
-<<<<<<< HEAD
 #include "list/RecoveryList.h"
-#include "platform/FileSystem.h"
-=======
 #include "ole/win32/DropFileSource.h"
 #include "ole/win32/DropURLSource.h"
->>>>>>> main
 #include "ole/win32/DropURLTarget.h"
+#include "platform/FileSystem.h"
 #include "platform/win32/Handles.h"
 #include "shell/win32/ContextMenuEx.h"
 
