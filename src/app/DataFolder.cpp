@@ -1,7 +1,11 @@
 #include "app/DataFolder.h"
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <shlobj.h>
+
+#include "platform/win32/Handles.h"
+#include "platform/win32/Win32FileSystem.h"
 
 namespace nesk {
 namespace {
@@ -10,26 +14,38 @@ std::wstring dataFolder;
 
 bool FolderExists(const std::wstring& path)
 {
-    DWORD attributes = GetFileAttributesW(path.c_str());
+    DWORD attributes = GetFileAttributesW(ExtendedPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void EnsureFolder(const std::wstring& path)
 {
     if (!FolderExists(path))
-        CreateDirectoryW(path.c_str(), nullptr);
+        CreateDirectoryW(ExtendedPath(path).c_str(), nullptr);
+}
+
+// The per-user roaming application data folder, whatever its length (the older
+// SHGetFolderPathW stops at MAX_PATH); empty when the shell cannot say.
+std::wstring RoamingAppData()
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path)) && path)
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
 }
 
 }  // namespace
 
 bool CreateDataFolder(const std::wstring& name)
 {
-    wchar_t buffer[MAX_PATH + 1] = {};
+    QuietCriticalErrors quiet;
     // Without an answer from the shell the path would be relative to wherever we were started,
     // and our files would land in a random folder: better not to start at all.
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, buffer)) || buffer[0] == 0)
+    std::wstring path = RoamingAppData();
+    if (path.empty())
         return false;
-    std::wstring path(buffer);
     path += L"\\Lark Project";
     EnsureFolder(path);
     path += L"\\" + name;

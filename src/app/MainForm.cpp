@@ -222,24 +222,26 @@ bool TMainForm::ListOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     return false;
 }
 
-// Closing the window and ending the session both save what the window holds.
+// Closing the window and ending the session both save what the window holds. Nothing that
+// fails on the way may keep the window open or veto the end of the session: what could not
+// be written into its own file is in a recovery list by then.
 bool TMainForm::SessionMessage(UINT message, WPARAM wParam, LRESULT* result)
 {
     switch (message) {
     case WM_CLOSE:
-        FormCloseQuery();
+        Guarded([&] { FormCloseQuery(); });
         DestroyWindow(hwnd_);
         *result = 0;
         return true;
     case WM_QUERYENDSESSION:
         // Windows may end the process without another word after this answer.
-        FormCloseQuery();
+        Guarded([&] { FormCloseQuery(); });
         sessionSaved_ = true;
         *result = TRUE;
         return true;
     case WM_ENDSESSION:
         if (wParam && !sessionSaved_)
-            FormCloseQuery();
+            Guarded([&] { FormCloseQuery(); });
         sessionSaved_ = false;
         *result = 0;
         return true;
@@ -406,8 +408,22 @@ std::wstring TMainForm::Title() const
 
 void TMainForm::FormCloseQuery()
 {
-    SaveList();
-    SaveSettings();
+    // The settings and the history are written even when the list could not be (the history
+    // then names the recovery list); the first failure is raised once both were tried.
+    std::exception_ptr failure;
+    try {
+        SaveList();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        SaveSettings();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TMainForm::TBCloseClick()

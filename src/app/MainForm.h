@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,15 +18,23 @@
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
 #include "list/ItemList.h"
+#include "list/RecoveryList.h"
 #include "ole/win32/DropFileSource.h"
 #include "ole/win32/DropURLSource.h"
 #include "ole/win32/DropURLTarget.h"
+#include "platform/FileSystem.h"
 #include "platform/win32/Handles.h"
 #include "shell/win32/ContextMenuEx.h"
 
 namespace nesk {
 
 struct StoredSettings;
+
+// A list could not be written into its own file, but its items are in its recovery list.
+struct RecoveredSaveFailure {
+    FileError error;
+    std::wstring recoveryList;
+};
 
 class TMainForm {
 public:
@@ -178,6 +187,16 @@ private:
     void ShowStartupList(StartupList list, const std::wstring& argument, bool hasArgument);
     void ShowNotListFile(const std::wstring& path);
     void WriteDefaultListFile();
+    // Runs `write` for the list `listName` whose own file is `listFile`; when it fails, the
+    // items go to the list's recovery list. True when the own file was written. The first
+    // failure of a list raises RecoveredSaveFailure; a failure with nowhere to put the items
+    // raises FileError.
+    bool WriteListOrRecover(const std::wstring& listFile, const std::wstring& listName,
+                            const std::function<void()>& write);
+    // The save of a list about to be replaced: a failure whose items are safe in a recovery
+    // list is handed back to be reported once the command is done, instead of stopping it.
+    std::exception_ptr SaveOutgoingList(bool named);
+    ListRecovery recovery_;
     void DrawListItem(const DRAWITEMSTRUCT& item);
     void DrawItemIcon(HDC dc, int index, int x, int y);
     void CreateChrome();

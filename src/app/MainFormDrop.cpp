@@ -60,13 +60,16 @@ void TMainForm::OpenDroppedListFile(const std::wstring& path)
 {
     if (!CheckListFile(path))
         return;
+    std::exception_ptr outgoingFailure;
     if (MFile.empty())
-        WriteDefaultListFile();
+        outgoingFailure = SaveOutgoingList(false);
     SaveSettings();
     OpenListFile(path);
     SaveList();  // the opened file in our own format from now on
     InvalidateRect(listBox_, nullptr, TRUE);
     AddRecent();
+    if (outgoingFailure)
+        std::rethrow_exception(outgoingFailure);
 }
 
 void TMainForm::AddDroppedPaths(const std::vector<std::wstring>& names)

@@ -233,13 +233,12 @@ void TMainForm::MakeListCurrent(const std::wstring& listFile, const std::wstring
 
 void TMainForm::PPOpenClick()
 {
-    SaveList();
+    std::exception_ptr outgoingFailure = SaveOutgoingList(false);
     std::wstring chosen;
-    if (!ChooseListFile(hwnd_, false, std::wstring(), &chosen))
-        return;
-    if (!CheckListFile(chosen))
-        return;
-    OpenListFile(chosen);
+    if (ChooseListFile(hwnd_, false, std::wstring(), &chosen) && CheckListFile(chosen))
+        OpenListFile(chosen);
+    if (outgoingFailure)
+        std::rethrow_exception(outgoingFailure);
 }
 
 void TMainForm::PPSaveClick()
@@ -258,7 +257,7 @@ void TMainForm::PPDefaultClick()
 {
     if (MFile.empty())
         return;
-    SaveNamedList();
+    std::exception_ptr outgoingFailure = SaveOutgoingList(true);
     // Read before the switch: a default list that another program holds leaves this window on
     // its named list, rather than letting the named list's items overwrite the default list.
     std::wstring defaultList = DataFolder() + kDefaultListName;
@@ -268,6 +267,8 @@ void TMainForm::PPDefaultClick()
     } else {
         MakeListCurrent(std::wstring(), kProgramTitle, nullptr);
     }
+    if (outgoingFailure)
+        std::rethrow_exception(outgoingFailure);
 }
 
 void TMainForm::PPRecentClick(int tag)
@@ -283,9 +284,11 @@ void TMainForm::PPRecentClick(int tag)
         StartNewWindow(hwnd_, Quoted(entry));
         return;
     }
-    SaveList();
+    std::exception_ptr outgoingFailure = SaveOutgoingList(false);
     if (CheckListFile(entry))
         OpenListFile(entry);
+    if (outgoingFailure)
+        std::rethrow_exception(outgoingFailure);
 }
 
 void TMainForm::PPOpenExeClick()

@@ -3,8 +3,19 @@
 
 #include "app/DataFolder.h"
 #include "list/ListFile.h"
+#include "list/TextFile.h"
 
 namespace nesk {
+namespace {
+
+LocalMinute Now()
+{
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return LocalMinute{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+}
+
+}  // namespace
 
 void TMainForm::SaveList()
 {
@@ -18,13 +29,62 @@ void TMainForm::SaveList()
 
 void TMainForm::SaveNamedList()
 {
-    WriteNamedListItems(MFile, items_);
-    AddRecent();
+    if (WriteListOrRecover(MFile, RecoveryBaseName(MFile), [&] { WriteNamedListItems(MFile, items_); }))
+        AddRecent();
 }
 
 void TMainForm::WriteDefaultListFile()
 {
-    WriteDefaultListItems(DataFolder() + kDefaultListName, items_);
+    const std::wstring path = DataFolder() + kDefaultListName;
+    WriteListOrRecover(path, RecoveryBaseName(std::wstring()), [&] { WriteDefaultListItems(path, items_); });
+}
+
+bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstring& listName,
+                                   const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const FileError& failure) {
+        ListRecovery::Outcome outcome;
+        try {
+            outcome = recovery_.Recover(listFile, listName, items_.Texts(), DataFolder(), Now());
+        } catch (...) {
+            throw failure;  // nowhere to put the items: the save fails as a whole
+        }
+        AddRecentEntry(ListBoxRecent, outcome.path);
+        if (outcome.created) {
+            // The history file says where the items are even if this window never closes
+            // normally; it is written again at close anyway.
+            try {
+                WriteSmallFile(DataFolder() + kRecentFileName, ListBoxRecent);
+            } catch (const FileError&) {
+            }
+        }
+        // The user hears of a list that cannot be written once; after that every edit is kept
+        // in the recovery list without holding the window up again.
+        if (outcome.firstFailure)
+            throw RecoveredSaveFailure{failure, outcome.path};
+        return false;
+    }
+    std::wstring recovered = recovery_.Written(listFile);
+    if (!recovered.empty())
+        RemoveRecentEntry(ListBoxRecent, recovered);
+    return true;
+}
+
+std::exception_ptr TMainForm::SaveOutgoingList(bool named)
+{
+    // The items are safe in the recovery list, so the user may go on to the next list; the
+    // failure is reported when the command has done its work.
+    try {
+        if (named)
+            SaveNamedList();
+        else
+            SaveList();
+    } catch (const RecoveredSaveFailure&) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 void TMainForm::AddRecent()

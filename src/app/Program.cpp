@@ -16,6 +16,10 @@ namespace nesk {
 int RunProgram(const std::optional<std::wstring>& argument, int showCommand)
 {
     InstallWin32Services();
+    // A list or an item on a drive without its medium must never bring up the system's "no
+    // disk" dialog; the file layer asks for this around each of its calls too, and this covers
+    // what the shell and OLE do with such paths on this thread.
+    SetThreadErrorMode(GetThreadErrorMode() | SEM_FAILCRITICALERRORS, nullptr);
     // Before anything else of ours runs, and stopped only once the window below is gone.
     ComponentModules modules;
     if (!CreateDataFolder(L"Nesk"))

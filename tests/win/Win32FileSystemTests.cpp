@@ -10,6 +10,7 @@
 #include "platform/Probes.h"
 #include "platform/Redirection.h"
 #include "platform/Services.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Services.h"
 
 namespace nesk {
@@ -94,7 +95,7 @@ protected:
     }
 
     // Temporary files the atomic write may have left behind.
-    std::vector<std::wstring> Leftovers() const { return Names(folder_ + L"\\nsk*.tmp"); }
+    std::vector<std::wstring> Leftovers() const { return Names(folder_ + L"\\*.tmp"); }
 
     std::wstring folder_;
     Services saved_;
@@ -298,6 +299,95 @@ TEST_F(Win32FileSystemTest, HiddenFileStaysHiddenAfterReplacement)
     Write(path, "new");
     EXPECT_EQ(Read(path), "new");
     EXPECT_TRUE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST_F(Win32FileSystemTest, TheTemporaryFileOfAKilledWindowGoesAtTheNextSave)
+{
+    const std::wstring path = In(L"Nesk.lst");
+    Write(path, "old");
+    // Process ids are multiples of four; no process ever has this one.
+    const std::wstring stale = In(L"Nesk.lst.4294967292.tmp");
+    const std::wstring own = In(L"Nesk.lst." + std::to_wstring(::GetCurrentProcessId()) + L".tmp");
+    const std::wstring foreign = In(L"Nesk.lst.backup.tmp");
+    for (const std::wstring& leftover : {stale, own, foreign}) Write(leftover, "leftover");
+    Write(path, "new");
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(Leftovers(), std::vector<std::wstring>{L"Nesk.lst.backup.tmp"});
+}
+
+TEST_F(Win32FileSystemTest, AFileHeldForWritingButNotForReplacingIsStillSaved)
+{
+    const std::wstring path = In(L"Held.Nesk.log");
+    Write(path, "old content that is longer");
+    // An editor or sync client: writing shared, deleting (and so replacing) not.
+    UniqueHandle held(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+    Write(path, "new");
+    held.reset();
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(Win32FileSystemTest, ASymbolicLinkStaysALinkAndItsTargetTakesTheSave)
+{
+    ASSERT_TRUE(::CreateDirectoryW(In(L"real").c_str(), nullptr));
+    const std::wstring target = In(L"real\Work.Nesk.log");
+    const std::wstring link = In(L"Work.Nesk.log");
+    Write(target, "old");
+    // Wine 8 answers success without making the link; only a link that is there can be tested.
+    if (!::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "symbolic links cannot be made here";
+    Write(link, "new");
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Read(link), "new");
+    DWORD attributes = ::GetFileAttributesW(link.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_REPARSE_POINT) << "the link was replaced by a file";
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_TRUE(Names(In(L"real\\*.tmp")).empty());
+}
+
+TEST_F(Win32FileSystemTest, PathsOfAnyLengthAreWrittenReadProbedAndRemoved)
+{
+    std::wstring deep = folder_;
+    std::vector<std::wstring> levels;
+    while (deep.size() < 400) {
+        deep += L"\\" + std::wstring(60, static_cast<wchar_t>(L'a' + levels.size())) + L"\u65E5";
+        ASSERT_TRUE(Fs().CreateFolder(deep)) << deep.size();
+        levels.push_back(deep);
+    }
+    const std::wstring path = deep + L"\\Deep.Nesk.log";
+    Write(path, "old");
+    Write(path, "new");
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_TRUE(ProbeFile(path));
+    EXPECT_TRUE(ProbeFolder(deep));
+    EXPECT_FALSE(ProbeFile(deep + L"\\missing"));
+    EXPECT_TRUE(Fs().CanOpenExclusive(path));
+    EXPECT_EQ(Names(ExtendedPath(deep + L"\\*.tmp")), std::vector<std::wstring>{});
+    std::wstring exact = ExactCasePath(path);
+    EXPECT_EQ(exact.size(), path.size());
+    EXPECT_TRUE(EndsWith(exact, L"\\Deep.Nesk.log")) << exact.size();
+    EXPECT_TRUE(Fs().DeleteFile(path));
+    EXPECT_FALSE(ProbeFile(path));
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) ::RemoveDirectoryW(ExtendedPath(*it).c_str());
+}
+
+TEST(ExtendedPath, OnlyLongPathsTakeTheExtendedForm)
+{
+    const std::wstring longName(300, L'x');
+    struct Case {
+        std::wstring path, expected;
+    } cases[] = {
+        {L"C:\\short\\a.txt", L"C:\\short\\a.txt"},
+        {L"C:\\" + longName, L"\\\\?\\C:\\" + longName},
+        {L"C:\\x\\..\\" + longName + L"\\.\\y", L"\\\\?\\C:\\" + longName + L"\\y"},
+        {L"\\\\server\\share\\" + longName, L"\\\\?\\UNC\\server\\share\\" + longName},
+        {L"\\\\?\\C:\\" + longName, L"\\\\?\\C:\\" + longName},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExtendedPath(c.path), c.expected) << c.path.size();
 }
 
 // ---- the rest of the services ----

@@ -8,12 +8,15 @@
 
 #include "chrome/win32/Theme.h"
 #include "platform/Redirection.h"
+#include "platform/win32/Win32FileSystem.h"
 
 namespace nesk {
 namespace {
 
 // Texts the shell is never asked about: they name no file or folder it could look up, and
-// some (shell names such as "::{...}") it would answer with some other object's icon.
+// some (shell names such as "::{...}") it would answer with some other object's icon. The
+// shell's icon lookup takes no path of MAX_PATH characters or more; such items get the
+// placeholder picture.
 bool LooksLikePath(const std::wstring& text)
 {
     if (text.size() < 3 || text.size() >= MAX_PATH)
@@ -39,9 +42,7 @@ HICON FallbackIcon(int size)
     bool wantsLarge = size <= kLargeIconSize;
     HICON& icon = wantsLarge ? large : extraLarge;
     if (!icon) {
-        wchar_t folder[MAX_PATH] = {};
-        GetSystemDirectoryW(folder, MAX_PATH);
-        std::wstring library = std::wstring(folder) + L"\\Shell32.dll";
+        std::wstring library = SystemDirectory() + L"\\Shell32.dll";
         HICON extracted = nullptr;
         if (wantsLarge || PrivateExtractIconsW(library.c_str(), 30, 48, 48, &extracted, nullptr, 1, 0) != 1)
             extracted = ExtractIconW(GetModuleHandleW(nullptr), library.c_str(), 30);

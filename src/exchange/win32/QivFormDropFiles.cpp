@@ -9,6 +9,7 @@
 #include "platform/Lifecycle.h"
 #include "platform/win32/Guarded.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/Win32FileSystem.h"
 
 namespace nesk {
 namespace {
@@ -68,12 +69,13 @@ std::wstring WindowName(HWND window)
 // Follows a symbolic link to what it names, as a dropped link to a folder is a folder.
 bool IsFolderFollowingLinks(const std::wstring& name)
 {
-    DWORD attributes = GetFileAttributesW(name.c_str());
+    QuietCriticalErrors quiet;
+    DWORD attributes = GetFileAttributesW(ExtendedPath(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    UniqueHandle target = OwnFileHandle(CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    UniqueHandle target = OwnFileHandle(CreateFileW(ExtendedPath(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!target)
         return false;
@@ -158,7 +160,8 @@ void TQivAbstractDropFilesHelper::ProcessName(const std::wstring& name)
     if (!prefix.empty() && prefix.back() != L'\\')
         prefix += L'\\';
     WIN32_FIND_DATAW found;
-    UniqueFindHandle search = OwnFindHandle(FindFirstFileW((prefix + L"*.*").c_str(), &found));
+    QuietCriticalErrors quiet;
+    UniqueFindHandle search = OwnFindHandle(FindFirstFileW(ExtendedPath(prefix + L"*.*").c_str(), &found));
     if (!search)
         return;
     do {

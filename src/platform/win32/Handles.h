@@ -209,4 +209,22 @@ private:
     HGDIOBJ old_;
 };
 
+// Critical errors of the file system (a drive without its medium, a share gone) fail the call
+// instead of raising the system's "no disk" dialog, for this thread and the life of the scope.
+class QuietCriticalErrors {
+public:
+    QuietCriticalErrors() { changed_ = SetThreadErrorMode(GetThreadErrorMode() | SEM_FAILCRITICALERRORS, &previous_) != 0; }
+    ~QuietCriticalErrors()
+    {
+        if (changed_)
+            SetThreadErrorMode(previous_, nullptr);
+    }
+    QuietCriticalErrors(const QuietCriticalErrors&) = delete;
+    QuietCriticalErrors& operator=(const QuietCriticalErrors&) = delete;
+
+private:
+    DWORD previous_ = 0;
+    bool changed_ = false;
+};
+
 }  // namespace nesk

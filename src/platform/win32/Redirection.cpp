@@ -4,6 +4,8 @@
 
 #include "platform/Redirection.h"
 
+#include "platform/win32/Win32FileSystem.h"
+
 #include <string>
 
 namespace nesk {
@@ -49,9 +51,7 @@ void InitRedirection()
 {
     DetectWow64();
     if (!gIsWow64) return;
-    wchar_t system[MAX_PATH] = {};
-    ::GetSystemDirectoryW(system, MAX_PATH);
-    std::wstring kernel = std::wstring(system) + L"\\Kernel32.dll";
+    std::wstring kernel = SystemDirectory() + L"\\Kernel32.dll";
     HMODULE module = ::LoadLibraryW(kernel.c_str());
     if (!module) return;
     gDisable = Lookup<DisableFn>(module, "Wow64DisableWow64FsRedirection");

@@ -5,6 +5,15 @@
 
 namespace nesk {
 
+// The form Windows needs for a path of any length: "\\?\C:\..." or "\\?\UNC\server\...",
+// made absolute and normalised first (that form skips normalisation). Paths short enough for
+// the plain calls come back unchanged.
+std::wstring ExtendedPath(const std::wstring& path);
+// The absolute form of `path`, whatever its length; `path` itself when Windows cannot say.
+std::wstring FullPathName(const std::wstring& path);
+// The system folder, asked for with the room it says it needs.
+std::wstring SystemDirectory();
+
 class Win32FileSystem : public IFileSystem {
 public:
     unsigned SetErrorMode(unsigned mode) override;
