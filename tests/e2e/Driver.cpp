@@ -1,5 +1,6 @@
 #include "e2e/Driver.h"
 #include "support/TestFiles.h"
+#include "support/UnixSide.h"
 
 #include <shlobj.h>
 
@@ -37,7 +38,6 @@ struct FindCloser {
 using UniqueFind = std::unique_ptr<std::remove_pointer_t<HANDLE>, FindCloser>;
 
 // Wine's own exports for crossing between Unix and Windows names; absent on Windows.
-using ToUnix = char*(__cdecl*)(const wchar_t*);
 using ToDos = wchar_t*(__cdecl*)(const char*);
 
 using AnyFunction = void (*)();
@@ -130,13 +130,10 @@ std::wstring Wide(std::string_view utf8)
 
 std::string UnixPath(const std::wstring& windowsPath)
 {
-    auto toUnix = reinterpret_cast<ToUnix>(WineExport("wine_get_unix_file_name"));
-    if (!toUnix) Fail(L"not running under Wine: no Unix name for " + windowsPath, 0);
-    char* name = toUnix(windowsPath.c_str());
+    if (!unixside::Reachable()) Fail(L"not running under Wine: no Unix name for " + windowsPath, 0);
+    std::optional<std::string> name = unixside::UnixPath(windowsPath);
     if (!name) Fail(L"no Unix name for " + windowsPath);
-    std::string result = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return result;
+    return *name;
 }
 
 std::wstring WindowsPath(const std::string& unixPath)
@@ -156,27 +153,7 @@ std::wstring WindowsPath(const std::string& unixPath)
 
 std::wstring QuoteArgument(const std::wstring& argument)
 {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
-    std::wstring out = L"\"";
-    for (auto it = argument.begin();; ++it) {
-        size_t backslashes = 0;
-        while (it != argument.end() && *it == L'\\') {
-            ++it;
-            ++backslashes;
-        }
-        if (it == argument.end()) {
-            out.append(backslashes * 2, L'\\');
-            break;
-        }
-        if (*it == L'"') {
-            out.append(backslashes * 2 + 1, L'\\');
-        } else {
-            out.append(backslashes, L'\\');
-        }
-        out.push_back(*it);
-    }
-    out.push_back(L'"');
-    return out;
+    return unixside::QuoteArgument(argument);
 }
 
 std::wstring BuildDir()
@@ -451,19 +428,11 @@ namespace {
 std::string RunUnixProgram(std::wstring commandLine, const std::wstring& statusFile, DWORD timeoutMs,
                            const std::wstring& what)
 {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        Fail(L"cannot start " + what);
-    if (info.hThread) CloseHandle(info.hThread);
-    if (info.hProcess) CloseHandle(info.hProcess);
-
-    if (!WaitFor([&] { return FileExists(statusFile); }, timeoutMs))
-        Fail(what + L" did not report; is DISPLAY set?", 0);
-    std::string report = ReadBytes(statusFile);
-    DeleteFileW(statusFile.c_str());
-    return report;
+    // A window of the test's own process must keep answering while the test waits.
+    std::optional<std::string> report =
+        unixside::RunReporting(std::move(commandLine), statusFile, timeoutMs, [] { WaitFor([] { return false; }, 20); });
+    if (!report) Fail(what + L" did not start or did not report; is DISPLAY set?", 0);
+    return *report;
 }
 
 }  // namespace
@@ -471,10 +440,7 @@ std::string RunUnixProgram(std::wstring commandLine, const std::wstring& statusF
 void Xdotool(const std::vector<std::wstring>& arguments, DWORD timeoutMs)
 {
     std::wstring statusFile = TempFolder() + L"xdotool.status";
-    std::wstring commandLine = QuoteArgument(WindowsPath("/bin/sh")) + L" -c " +
-                               QuoteArgument(L"xdotool \"$@\"; echo $? > \"$0.part\"; mv \"$0.part\" \"$0\"") + L" " +
-                               QuoteArgument(Wide(UnixPath(statusFile)));
-    for (const auto& argument : arguments) commandLine += L" " + QuoteArgument(argument);
+    std::wstring commandLine = unixside::ShellCommandLine(L"xdotool \"$@\"", statusFile, arguments);
     std::string report = RunUnixProgram(commandLine, statusFile, timeoutMs, L"xdotool");
     if (std::strtol(report.c_str(), nullptr, 10) != 0) Fail(L"xdotool failed with status " + Wide(report), 0);
 }

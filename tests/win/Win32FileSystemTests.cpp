@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Services.h"
+#include "support/UnixSide.h"
 
 namespace nesk {
 namespace {
@@ -332,75 +333,21 @@ TEST_F(Win32FileSystemTest, AFileHeldForWritingButNotForReplacingIsStillSaved)
 
 // Wine's CreateSymbolicLinkW answers success and makes nothing, so links are made and checked
 // from the Unix side of the same disk: Wine shows a Unix symbolic link as the file it leads to.
-class UnixSide {
-public:
-    // False when not under Wine: there is no Unix side to ask.
-    static bool Reachable() { return ToUnix() != nullptr; }
+// The Unix name of a Windows path, as a shell argument.
+std::wstring UnixName(const std::wstring& windowsPath)
+{
+    return unixside::WideFromUtf8(unixside::UnixPath(windowsPath).value_or(std::string()));
+}
 
-    static std::wstring Path(const std::wstring& windowsPath)
-    {
-        char* name = ToUnix()(windowsPath.c_str());
-        if (!name) return {};
-        int n = ::MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
-        std::wstring result(n > 0 ? n - 1 : 0, L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, name, -1, result.data(), n);
-        ::HeapFree(::GetProcessHeap(), 0, name);
-        return result;
-    }
-
-    // Runs `script` in /bin/sh with `arguments` as $1.. and gives its exit status, or -1 when
-    // it did not report. Wine starts a Unix program without a process handle to wait on, so
-    // the shell reports through a status file it renames into place.
-    static int Run(const std::wstring& script, const std::vector<std::wstring>& arguments,
-                   const std::wstring& statusFile)
-    {
-        std::wstring commandLine = L"Z:\\bin\\sh -c " +
-                                   Quote(L"(" + script + L"); echo $? > \"$0.part\"; mv \"$0.part\" \"$0\"") + L" " +
-                                   Quote(Path(statusFile));
-        for (const std::wstring& argument : arguments) commandLine += L" " + Quote(argument);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &info))
-            return -1;
-        if (info.hThread) ::CloseHandle(info.hThread);
-        if (info.hProcess) ::CloseHandle(info.hProcess);
-        for (int waited = 0; ::GetFileAttributesW(statusFile.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 20) {
-            if (waited > 20000) return -1;
-            ::Sleep(20);
-        }
-        std::vector<uint8_t> report = Fs().ReadAll(statusFile);
-        ::DeleteFileW(statusFile.c_str());
-        return std::atoi(std::string(report.begin(), report.end()).c_str());
-    }
-
-private:
-    using ToUnixName = char*(CDECL*)(const wchar_t*);
-    static ToUnixName ToUnix()
-    {
-        return reinterpret_cast<ToUnixName>(
-            reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    }
-
-    // Our arguments hold no backslashes, so escaping the quotes is all the quoting they need.
-    static std::wstring Quote(const std::wstring& argument)
-    {
-        std::wstring out = L"\"";
-        for (wchar_t c : argument) {
-            if (c == L'"') out += L'\\';
-            out += c;
-        }
-        return out + L"\"";
-    }
-};
+constexpr DWORD kShellTimeoutMs = 20000;
 
 // Under Wine the link comes from the Unix side; on Windows from CreateSymbolicLinkW, which needs
 // the privilege or developer mode. `status` is a spare file name for the Unix side's report.
 bool MakeFileLink(const std::wstring& link, const std::wstring& target, const std::wstring& status)
 {
-    if (UnixSide::Reachable())
-        return UnixSide::Run(L"ln -s \"$1\" \"$2\"", {UnixSide::Path(target), UnixSide::Path(link)}, status) == 0;
+    if (unixside::Reachable())
+        return unixside::RunShell(L"ln -s \"$1\" \"$2\"", {UnixName(target), UnixName(link)}, status,
+                                  kShellTimeoutMs) == 0;
     return ::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
            ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -408,17 +355,17 @@ bool MakeFileLink(const std::wstring& link, const std::wstring& target, const st
 // Wine cannot see a link whose target is gone, so the tree removal would leave it behind.
 void RemoveFileLink(const std::wstring& link, const std::wstring& status)
 {
-    if (UnixSide::Reachable())
-        UnixSide::Run(L"rm -f \"$1\"", {UnixSide::Path(link)}, status);
+    if (unixside::Reachable())
+        unixside::RunShell(L"rm -f \"$1\"", {UnixName(link)}, status, kShellTimeoutMs);
     else
         ::DeleteFileW(link.c_str());
 }
 
 bool IsLinkTo(const std::wstring& link, const std::wstring& target, const std::wstring& status)
 {
-    if (UnixSide::Reachable())
-        return UnixSide::Run(L"test -L \"$1\" && test \"$(readlink \"$1\")\" = \"$2\"",
-                             {UnixSide::Path(link), UnixSide::Path(target)}, status) == 0;
+    if (unixside::Reachable())
+        return unixside::RunShell(L"test -L \"$1\" && test \"$(readlink \"$1\")\" = \"$2\"",
+                                  {UnixName(link), UnixName(target)}, status, kShellTimeoutMs) == 0;
     DWORD attributes = ::GetFileAttributesW(link.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
@@ -435,7 +382,7 @@ TEST_F(Win32FileSystemTest, ASymbolicLinkStaysALinkAndItsTargetTakesTheSave)
         ~Unlink() { RemoveFileLink(link, status); }
     } unlink{link, status};
     if (!MakeFileLink(link, target, status)) {
-        ASSERT_FALSE(UnixSide::Reachable()) << "the Unix side did not make the link";
+        ASSERT_FALSE(unixside::Reachable()) << "the Unix side did not make the link";
         GTEST_SKIP() << "symbolic links cannot be made here";
     }
     ASSERT_EQ(Read(link), "old");
