@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ole/FormatRegistry.h"
+#include "support/FormatRegistrations.h"
 #include "platform/win32/Com.h"
 #include "platform/win32/Win32Services.h"
 
@@ -24,10 +25,7 @@ using Block = std::vector<uint8_t>;
 inline void RegisterAllFormats()
 {
     InstallWin32Services();
-    ResetFormatRegistry();
-    RegisterDropEffectFormats();
-    RegisterFileFormats();
-    RegisterLinkFormats();
+    testing::RegisterFormatsAsAtStartUp();
 }
 
 // OLE on this thread for the test whatever earlier tests of the run left, and the registry as

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/DropFilesBlock.h"
+#include "support/FormatRegistrations.h"
 #include "ole/FormatRegistry.h"
 #include "ole/win32/ClipboardMedia.h"
 #include "ole/win32/DropURLTarget.h"
@@ -24,11 +25,7 @@ protected:
     void SetUp() override
     {
         InstallWin32Services();
-        // As start-up leaves it, whatever an earlier test of a program run did to it.
-        ResetFormatRegistry();
-        RegisterDropEffectFormats();
-        RegisterFileFormats();
-        RegisterLinkFormats();
+        testing::RegisterFormatsAsAtStartUp();
         list = CreateWindowExW(0, L"LISTBOX", L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 100, 100, 300,
                                200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(list);

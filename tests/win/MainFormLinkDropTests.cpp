@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ole/FormatRegistry.h"
+#include "support/FormatRegistrations.h"
 #include "ole/win32/ClipboardMedia.h"
 #include "win/MainFormTestSupport.h"
 #include "win/TestDataObject.h"
@@ -15,10 +16,7 @@ class LinkDropOnMainForm : public MainFormTest {
 protected:
     void SetUp() override
     {
-        ResetFormatRegistry();
-        RegisterDropEffectFormats();
-        RegisterFileFormats();
-        RegisterLinkFormats();
+        testing::RegisterFormatsAsAtStartUp();
         MainFormTest::SetUp();
         browser = CreateWindowExW(0, L"STATIC", L"Example Domain - Browser", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "chrome/CommandIds.h"
+#include "support/FormatRegistrations.h"
 #include "ole/FormatRegistry.h"
 #include "win/DropTestSupport.h"
 #include "win/MainFormTestSupport.h"
@@ -79,10 +80,7 @@ class MainFormOutgoing : public MainFormTest {
 protected:
     void SetUp() override
     {
-        ResetFormatRegistry();
-        RegisterDropEffectFormats();
-        RegisterFileFormats();
-        RegisterLinkFormats();
+        testing::RegisterFormatsAsAtStartUp();
         MainFormTest::SetUp();
         root = FreshFolder(L"nesk-outgoing");
         a = root + L"\\a.txt";

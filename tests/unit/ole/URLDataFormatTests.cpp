@@ -5,6 +5,7 @@
 #include <map>
 
 #include "exchange/DropFilesBlock.h"
+#include "support/FormatRegistrations.h"
 #include "fakes/FakePlatform.h"
 #include "ole/URLDataFormat.h"
 
@@ -44,10 +45,7 @@ protected:
     void SetUp() override
     {
         // In start-up order: which entry is the registry's first changes the link formats' order.
-        ResetFormatRegistry();
-        RegisterDropEffectFormats();
-        RegisterFileFormats();
-        RegisterLinkFormats();
+        testing::RegisterFormatsAsAtStartUp();
     }
     void TearDown() override { ResetFormatRegistry(); }
 
