@@ -1,7 +1,5 @@
 #include "ole/win32/DragDropModule.h"
 
-#include <optional>
-
 #include "ole/FormatRegistry.h"
 #include "platform/Lifecycle.h"
 #include "platform/win32/Com.h"
@@ -9,7 +7,7 @@
 namespace nesk {
 namespace {
 
-std::optional<OleInitialization> gOle;
+InitializationStack<OleInitialization> gOle;
 ComPtr<IMalloc> gShellAllocator;
 
 }  // namespace
@@ -30,7 +28,7 @@ void StopDropEffectFormats()
 void StartDragDropCore()
 {
     RecordLifeStep(LifeStep::DragDropCore, true);
-    gOle.emplace();
+    gOle.Push();
     if (FAILED(SHGetMalloc(gShellAllocator.Put())))
         gShellAllocator.Reset();
 }
@@ -39,8 +37,9 @@ void StopDragDropCore()
 {
     RecordLifeStep(LifeStep::DragDropCore, false);
     FreeFormatRegistry();
-    gShellAllocator.Reset();
-    gOle.reset();  // OleUninitialize only if our OleInitialize succeeded
+    if (gOle.Depth() == 1)
+        gShellAllocator.Reset();  // before the last OLE initialisation of ours goes
+    gOle.Pop();                   // OleUninitialize only if our OleInitialize succeeded
 }
 
 void StartFileFormats()

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/Guarded.h"
 
@@ -129,6 +130,24 @@ struct ComApi {
 
 using OleInitialization = ScopedInitialization<OleApi>;
 using ComInitialization = ScopedInitialization<ComApi>;
+
+// The initialisations a start-up step makes, each undone by the matching stop. A start while
+// the step is already up (a second run of the program's steps in one process, as tests make)
+// adds one instead of ending the first one's.
+template <class Initialization>
+class InitializationStack {
+public:
+    Initialization& Push() { return *started_.emplace_back(std::make_unique<Initialization>()); }
+    void Pop()
+    {
+        if (!started_.empty())
+            started_.pop_back();
+    }
+    size_t Depth() const { return started_.size(); }
+
+private:
+    std::vector<std::unique_ptr<Initialization>> started_;
+};
 
 // A transfer medium this side owns: ReleaseStgMedium frees it (and its pUnkForRelease) once.
 class UniqueStgMedium {

@@ -1,8 +1,5 @@
 #include "shell/win32/ShellModules.h"
 
-#include <memory>
-#include <vector>
-
 #include "platform/Lifecycle.h"
 #include "platform/win32/Com.h"
 #include "shell/win32/ContextMenuEx.h"
@@ -10,37 +7,27 @@
 namespace nesk {
 namespace {
 
-// One initialisation per start, undone by the matching stop: a start while the modules are
-// already up (a second run of the program's steps in one process, as the tests make) must
-// not end the first one's.
-std::vector<std::unique_ptr<ComInitialization>> gShellIdentifiersCom;
-std::vector<std::unique_ptr<OleInitialization>> gContextMenuOle;
-
-template <class Initialization>
-void PopLatest(std::vector<std::unique_ptr<Initialization>>& started)
-{
-    if (!started.empty())
-        started.pop_back();
-}
+InitializationStack<ComInitialization> gShellIdentifiersCom;
+InitializationStack<OleInitialization> gContextMenuOle;
 
 }  // namespace
 
 void StartShellIdentifiers()
 {
     RecordLifeStep(LifeStep::ShellIdentifiers, true);
-    gShellIdentifiersCom.push_back(std::make_unique<ComInitialization>());
+    gShellIdentifiersCom.Push();
 }
 
 void StopShellIdentifiers()
 {
     RecordLifeStep(LifeStep::ShellIdentifiers, false);
-    PopLatest(gShellIdentifiersCom);
+    gShellIdentifiersCom.Pop();
 }
 
 void StartContextMenuModule()
 {
     RecordLifeStep(LifeStep::ContextMenu, true);
-    gContextMenuOle.push_back(std::make_unique<OleInitialization>());
+    gContextMenuOle.Push();
 }
 
 void StopContextMenuModule()
@@ -48,7 +35,7 @@ void StopContextMenuModule()
     RecordLifeStep(LifeStep::ContextMenu, false);
     // A menu still open at shutdown: its interfaces go before OLE does.
     ReleaseShellMenuState();
-    PopLatest(gContextMenuOle);
+    gContextMenuOle.Pop();
 }
 
 }  // namespace nesk
