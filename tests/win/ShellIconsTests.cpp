@@ -3,14 +3,16 @@
 #include "MainFormCommandsTestSupport.h"
 
 #include "chrome/win32/Theme.h"
+#include "platform/win32/Win32FileSystem.h"
 
 namespace nesk::testing {
 namespace {
 
 using Texts = std::vector<std::wstring>;
 
-// The pixels of one picture drawn as the list draws it.
-std::vector<uint32_t> PictureBits(HIMAGELIST images, int picture)
+// The pixels of one picture drawn by `draw` into a bitmap of its own.
+template <class Draw>
+std::vector<uint32_t> DrawnBits(Draw draw)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -22,7 +24,7 @@ std::vector<uint32_t> PictureBits(HIMAGELIST images, int picture)
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    ImageList_Draw(images, picture, dc, 0, 0, ILD_NORMAL);
+    draw(dc);
     GdiFlush();
     auto* pixels = static_cast<uint32_t*>(bits);
     std::vector<uint32_t> result(pixels, pixels + kRowIconSize * kRowIconSize);
@@ -30,6 +32,12 @@ std::vector<uint32_t> PictureBits(HIMAGELIST images, int picture)
     DeleteObject(bitmap);
     DeleteDC(dc);
     return result;
+}
+
+// The pixels of one picture as the image list holds it.
+std::vector<uint32_t> PictureBits(HIMAGELIST images, int picture)
+{
+    return DrawnBits([&](HDC dc) { ImageList_Draw(images, picture, dc, 0, 0, ILD_NORMAL); });
 }
 
 // What the shell gives for a text, through a list of its own.
@@ -107,6 +115,29 @@ TEST(IconRows, ARowWhoseItemChangedWithoutARebuildIsAskedAgain)
     rows.Reset();
     EXPECT_EQ(rows.PictureCount(), 0);
     EXPECT_EQ(rows.PictureOfRow(0), -1);
+}
+
+// The rows are drawn from a sheet of their own rather than through the image list: every row
+// shows exactly the picture the image list holds for it, also once the sheet had to grow.
+TEST(IconRows, RowsAreDrawnWithThePicturesTheListHolds)
+{
+    Texts items{L"C:\\nothing\\missing.txt", L"C:\\"};
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle search(FindFirstFileW((SystemDirectory() + L"\\*.dll").c_str(), &found));
+    ASSERT_TRUE(search && search.get() != INVALID_HANDLE_VALUE);
+    do
+        items.push_back(SystemDirectory() + L"\\" + found.cFileName);
+    while (items.size() < 60 && FindNextFileW(search.get(), &found));
+    TIconRows rows(theme::kListBackground);
+    int count = static_cast<int>(items.size());
+    rows.Ensure(items, 0, count);
+    ASSERT_GT(rows.PictureCount(), 40) << "enough pictures to make the sheet grow";
+    for (int row = 0; row < count; ++row) {
+        ASSERT_GE(rows.PictureOfRow(row), 0) << row;
+        EXPECT_EQ(DrawnBits([&](HDC dc) { rows.Draw(dc, items, row, 0, 0); }),
+                  PictureBits(rows.Handle(), rows.PictureOfRow(row)))
+            << row;
+    }
 }
 
 TEST(IconRows, PicturesLieOnTheListColour)

@@ -107,6 +107,7 @@ uint32_t PathPresence(const std::wstring& path)
 TIconRows::TIconRows(COLORREF background, int iconSize)
     : iconSize_(iconSize > 0 ? iconSize : kRowIconSize),
       images_(ImageList_Create(iconSize_, iconSize_, ILC_COLOR24, 32, 32)),
+      sheet_(iconSize_),
       background_(background),
       pictures_([this](const std::wstring& text, uint32_t presence) { return PictureFor(text, presence); },
                 PathPresence, LooksLikePath)
@@ -138,12 +139,16 @@ int TIconRows::AddPicture(HICON icon)
     MemoryDC memory(screen.Get());
     UniqueBitmap picture(CreateCompatibleBitmap(screen.Get(), iconSize_, iconSize_));
     HDC dc = memory.Get();
+    int index = ImageList_GetImageCount(images_.get());
     {
         SelectedObject selected(dc, picture.get());
         RECT all{0, 0, iconSize_, iconSize_};
         FillSolid(dc, all, background_);
         DrawIconEx(dc, 0, 0, icon, iconSize_, iconSize_, 0, nullptr, DI_NORMAL);
+        if (!sheet_.Put(index, dc))
+            return -1;
     }
+    // Added once no DC holds it any more: an image list takes no bitmap that is selected.
     return ImageList_Add(images_.get(), picture.get(), nullptr);
 }
 
@@ -195,7 +200,7 @@ void TIconRows::Draw(HDC dc, const RowText& textOf, int count, int row, int x, i
     Ensure(textOf, count, row, row + 1);
     int picture = pictures_.PictureOfRow(row);
     if (picture >= 0)
-        ImageList_Draw(images_.get(), picture, dc, x, y, ILD_NORMAL);
+        sheet_.Draw(picture, dc, x, y);
 }
 
 int TIconRows::PictureOfRow(int row) const

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chrome/win32/PictureSheet.h"
 #include "commands/RowPictures.h"
 #include "platform/win32/Handles.h"
 
@@ -64,6 +65,7 @@ private:
 
     int iconSize_;
     UniqueImageList images_;
+    PictureSheet sheet_;  // the same pictures, for drawing
     COLORREF background_;
     int fallbackPicture_ = RowPictures::kNone;
     RowPictures pictures_;
