@@ -231,6 +231,7 @@ private:
     void ListBoxKeyPress(wchar_t ch);
     void ListBoxDblClick();
     static LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
+    class BatchOfRows;
     WNDPROC listBoxProc_ = nullptr;
     std::unique_ptr<TIconRows> iconRows_;
     // Advance widths of characters in the list font, filled a block at a time as texts need

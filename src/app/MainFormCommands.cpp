@@ -30,12 +30,29 @@ bool Exists(const std::wstring& path)
     return MayOpen(path) && (ProbeFolder(path) || ProbeFile(path));
 }
 
-// Deleting or inserting rows one at a time moves the rows behind them, and the list control
-// adjusts its scrolling each time; past a few dozen rows filling it anew is quicker (measured
-// under Wine on 20,000 items: 2,000 scattered deletes took several times a refill).
-bool FewRows(size_t changed)
+// What the list control's work costs under Wine (measured on 20,000 rows of about 70
+// characters, in tenths of a microsecond): emptying it costs 3 a row, filling it 6 a row;
+// deleting or inserting one row costs 7 (inserting 9) plus moving every row behind it, about
+// 1 per 400 rows. Edits take whichever way costs less: a block or every tenth row of 20,000
+// goes one by one in a third of a refill, every other row is quicker filled anew.
+constexpr double kEmptyRow = 3, kFillRow = 6, kDeleteRow = 7, kInsertRow = 9, kMoveRow = 1.0 / 400;
+
+bool DeleteOneByOne(size_t count, const std::vector<int>& rowsDescending)
 {
-    return changed <= 32;
+    // Deleting from the bottom up, each row moves the rows that stay behind it.
+    double oneByOne = 0;
+    double left = static_cast<double>(count);
+    for (int row : rowsDescending) {
+        left -= 1;
+        oneByOne += kDeleteRow + kMoveRow * std::max(left - row, 0.0);
+    }
+    return oneByOne < kEmptyRow * static_cast<double>(count) + kFillRow * std::max(left, 0.0);
+}
+
+bool InsertOneByOne(size_t count, size_t position, size_t inserted)
+{
+    double oneByOne = static_cast<double>(inserted) * (kInsertRow + kMoveRow * static_cast<double>(count - position));
+    return oneByOne < kEmptyRow * static_cast<double>(count) + kFillRow * static_cast<double>(count + inserted);
 }
 
 // Characters whose width in a text is their own advance width, whatever stands around them:
@@ -67,28 +84,44 @@ void TMainForm::CreateListDisplay()
 
 // ---- rows of the list control ----
 
+// Tens of thousands of rows may go in or out at once, and none of that is any business of our
+// subclass: under Wine the hop from it to the control's own procedure cost more than the
+// control's own work, so the subclass steps aside meanwhile, and the control draws nothing.
+class TMainForm::BatchOfRows {
+public:
+    explicit BatchOfRows(TMainForm& form) : form_(form)
+    {
+        SendMessageW(form_.listBox_, WM_SETREDRAW, FALSE, 0);
+        if (form_.listBoxProc_)
+            SetWindowLongPtrW(form_.listBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(form_.listBoxProc_));
+    }
+    ~BatchOfRows()
+    {
+        if (form_.listBoxProc_)
+            SetWindowLongPtrW(form_.listBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListBoxProc));
+        SendMessageW(form_.listBox_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(form_.listBox_, nullptr, TRUE);
+    }
+    BatchOfRows(const BatchOfRows&) = delete;
+    BatchOfRows& operator=(const BatchOfRows&) = delete;
+
+private:
+    TMainForm& form_;
+};
+
 void TMainForm::ReloadListControl(bool keepScroll)
 {
     int top = static_cast<int>(SendMessageW(listBox_, LB_GETTOPINDEX, 0, 0));
-    SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
+    BatchOfRows batch(*this);
     SendMessageW(listBox_, LB_RESETCONTENT, 0, 0);
     SendMessageW(listBox_, LB_INITSTORAGE, items_.size(), 2 * items_.EncodedBytes());
-    // Tens of thousands of rows go in here, one text buffer for all of them, and past our
-    // subclass (which has nothing to do with them): under Wine the hop from it to the
-    // control's own procedure cost more than the control's own work.
-    if (listBoxProc_)
-        SetWindowLongPtrW(listBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listBoxProc_));
     std::wstring text;
     for (size_t row = 0; row < items_.size(); ++row) {
         items_.TextInto(row, text);
         SendMessageW(listBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
-    if (listBoxProc_)
-        SetWindowLongPtrW(listBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListBoxProc));
     if (keepScroll)
         SendMessageW(listBox_, LB_SETTOPINDEX, std::min<int>(top, std::max<int>(static_cast<int>(items_.size()) - 1, 0)), 0);
-    SendMessageW(listBox_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(listBox_, nullptr, TRUE);
 }
 
 void TMainForm::RemoveRows(const std::vector<int>& rowsDescending)
@@ -97,12 +130,10 @@ void TMainForm::RemoveRows(const std::vector<int>& rowsDescending)
         return;
     size_t before = items_.size();
     items_.EraseRows(rowsDescending);
-    if (FewRows(rowsDescending.size())) {
-        SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
+    if (DeleteOneByOne(before, rowsDescending)) {
+        BatchOfRows batch(*this);
         for (int row : rowsDescending)
             SendMessageW(listBox_, LB_DELETESTRING, row, 0);
-        SendMessageW(listBox_, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(listBox_, nullptr, TRUE);
         return;
     }
     // The rows that stay keep their selection.
@@ -127,17 +158,16 @@ void TMainForm::InsertRows(int position, const std::vector<std::wstring>& texts)
     if (texts.empty())
         return;
     position = std::clamp<int>(position, 0, static_cast<int>(items_.size()));
-    std::vector<int> selected = SelectedIndices();
+    size_t before = items_.size();
     items_.Insert(position, texts);
-    if (FewRows(texts.size())) {
-        SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
+    if (InsertOneByOne(before, position, texts.size())) {
+        BatchOfRows batch(*this);
         SendMessageW(listBox_, LB_INITSTORAGE, texts.size(), 0);
         for (size_t k = 0; k < texts.size(); ++k)
             SendMessageW(listBox_, LB_INSERTSTRING, position + k, reinterpret_cast<LPARAM>(texts[k].c_str()));
-        SendMessageW(listBox_, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(listBox_, nullptr, TRUE);
         return;
     }
+    std::vector<int> selected = SelectedIndices();
     ReloadListControl(true);
     for (int row : selected)
         SendMessageW(listBox_, LB_SETSEL, TRUE, row >= position ? row + static_cast<int>(texts.size()) : row);
