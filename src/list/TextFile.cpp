@@ -56,8 +56,11 @@ std::wstring Decode(const uint8_t* data, size_t size, TextEncoding encoding)
 // The lines as ANSI text with CR LF after each; false when the code page lost a character.
 bool EncodeAnsi(const std::vector<std::wstring>& lines, std::vector<uint8_t>* out)
 {
+    size_t units = 0;
+    for (const std::wstring& line : lines) units += line.size() + 2;
     std::wstring text;
-    for (const std::wstring& line : lines) text += line + L"\r\n";
+    text.reserve(units);
+    for (const std::wstring& line : lines) text.append(line).append(L"\r\n");
     std::string bytes;
     bool lossless = CodePage().Encode(text, &bytes);
     out->assign(bytes.begin(), bytes.end());
