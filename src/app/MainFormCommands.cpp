@@ -393,7 +393,7 @@ void TMainForm::TBCUtClick()
     if (items_.empty() || selected.empty())
         return;
     CutPlan plan = PlanCut(TextsOfRows(selected), selected);
-    ListBoxBuff = plan.buffer;
+    ListBoxBuff = std::move(plan.buffer);
     // Written before anything is removed: if the file cannot be written, nothing is cut.
     SaveCutBuffer(MBuffFile, ListBoxBuff);
     RemoveRows(plan.rows);

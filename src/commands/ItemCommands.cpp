@@ -265,12 +265,14 @@ ItemTexts RemoveDuplicates(const ItemTexts& items, ICollation& collation)
     return result;
 }
 
-CutPlan PlanCut(const ItemTexts& items, const std::vector<int>& selected)
+CutPlan PlanCut(ItemTexts items, const std::vector<int>& selected)
 {
     CutPlan plan;
     std::vector<int> rows = SortedUnique(selected, static_cast<int>(items.size()));
+    plan.buffer.reserve(rows.size());
+    plan.rows.reserve(rows.size());
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        plan.buffer.push_back(items[*row]);
+        plan.buffer.push_back(std::move(items[*row]));
         plan.rows.push_back(*row);
     }
     return plan;

@@ -37,7 +37,8 @@ struct CutPlan {
     ItemTexts buffer;
     std::vector<int> rows;
 };
-CutPlan PlanCut(const ItemTexts& items, const std::vector<int>& selected);
+// The texts are taken from `items` (only the selected rows need to hold theirs).
+CutPlan PlanCut(ItemTexts items, const std::vector<int>& selected);
 
 // Where a paste inserts its block: before the one selected row, or at the end; -1 when it
 // does nothing (several rows selected, or an empty buffer).
