@@ -3,7 +3,7 @@
 // that show, the horizontal extent and the save of the list file included; then the parts
 // every edit pays, duplicate merging alone on 100,000 items, and a list of 100,000 items
 // (about 70 characters a path) put into the window, with the private memory it then holds.
-// Each figure is the middle of three runs, remove missing excepted (one run). Not a test:
+// Each figure is the middle of five runs, remove missing excepted (one run). Not a test:
 // run it by hand (it uses the data folder of the Wine prefix) and read the figures.
 //   scripts/wine-exec build/win32/tests/nesk_bench_commands.exe [commands|parts|merge|long]
 #include <windows.h>
@@ -109,7 +109,10 @@ private:
     std::unique_ptr<TMainForm> form_;
 };
 
-// The machine is shared: each figure is the middle one of three runs.
+// The machine is shared, and under Wine a flush to disk or the scheduler now and then holds a
+// run up by tens of milliseconds: each figure is the middle one of kRuns runs.
+constexpr int kRuns = 5;
+
 double Median(std::vector<double> runs)
 {
     std::sort(runs.begin(), runs.end());
@@ -135,7 +138,7 @@ void Measure(Bench& bench, int count)
     for (const auto& cut : cuts) {
         std::vector<int> rows = cut.rows ? *cut.rows : std::vector<int>{count / 2};
         std::vector<double> cutTimes, pasteTimes;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < kRuns; ++run) {
             bench.Load(items);
             bench.Select(rows);
             cutTimes.push_back(bench.Run(ID_TBCUT));
@@ -152,7 +155,7 @@ void Measure(Bench& bench, int count)
                 missing, 1000.0 * missing / count, count, bench.Form().Items().size());
 
     std::vector<double> purges;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         bench.Load(items);
         purges.push_back(bench.Run(ID_TBPURGE));
     }
@@ -164,7 +167,7 @@ void Measure(Bench& bench, int count)
     for (int k = 0; k < count; ++k)
         distinct.push_back(L"C:\\Users\\someone\\Documents\\project\\file" + std::to_wstring(k) + L".txt");
     std::vector<double> purgesDistinct;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         bench.Load(distinct);
         purgesDistinct.push_back(bench.Run(ID_TBPURGE));
     }
@@ -178,7 +181,7 @@ void MeasureParts(Bench& bench, int count)
     bench.Load(items);
     auto time = [&](auto step) {
         std::vector<double> runs;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < kRuns; ++run) {
             auto start = Clock::now();
             step();
             runs.push_back(Milliseconds(Clock::now() - start));
@@ -197,7 +200,7 @@ void MeasureParts(Bench& bench, int count)
         UpdateWindow(bench.Form().ListBox());
     });
     std::vector<double> resets;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         bench.Form().SetItems(items);
         auto start = Clock::now();
         SendMessageW(bench.Form().ListBox(), WM_SETREDRAW, FALSE, 0);
@@ -246,7 +249,7 @@ void MeasureMergeAlone(int count)
     }
     std::vector<double> runs;
     size_t left = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         auto start = Clock::now();
         std::vector<std::wstring> merged = RemoveDuplicates(items, Collation());
         runs.push_back(Milliseconds(Clock::now() - start));
