@@ -257,8 +257,20 @@ private:
         const int py0 = std::max(0, static_cast<int>(std::floor(s.y0 * scale_)) - 1);
         const int px1 = std::min(size_, static_cast<int>(std::ceil(s.x1 * scale_)) + 1);
         const int py1 = std::min(size_, static_cast<int>(std::ceil(s.y1 * scale_)) + 1);
+        // Every distance function here changes no faster than the point moves (exact distances,
+        // and their minimum, maximum, shifts and turns), so a pixel whose centre lies farther
+        // from the edge than any of its samples lies wholly on one side: its samples would all
+        // agree, and asking them made drawing the toolbar hold up the start by tens of
+        // milliseconds. The margin covers rounding.
+        const float reach = 0.7072f / scale_ + 1e-3f;
         for (int y = py0; y < py1; ++y) {
             for (int x = px0; x < px1; ++x) {
+                const float centre = s.d({(x + 0.5f) / scale_, (y + 0.5f) / scale_});
+                if (centre > reach) continue;
+                if (centre < -reach) {
+                    blend(&rgba_[(y * size_ + x) * 4], 1.f);
+                    continue;
+                }
                 int inside = 0;
                 for (int j = 0; j < Samples; ++j)
                     for (int i = 0; i < Samples; ++i)
