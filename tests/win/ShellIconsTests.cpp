@@ -123,8 +123,8 @@ TEST(IconRows, RowsAreDrawnWithThePicturesTheListHolds)
 {
     Texts items{L"C:\\nothing\\missing.txt", L"C:\\"};
     WIN32_FIND_DATAW found{};
-    UniqueFindHandle search(FindFirstFileW((SystemDirectory() + L"\\*.dll").c_str(), &found));
-    ASSERT_TRUE(search && search.get() != INVALID_HANDLE_VALUE);
+    UniqueFindHandle search = OwnFindHandle(FindFirstFileW((SystemDirectory() + L"\\*.dll").c_str(), &found));
+    ASSERT_TRUE(search);
     do
         items.push_back(SystemDirectory() + L"\\" + found.cFileName);
     while (items.size() < 60 && FindNextFileW(search.get(), &found));
