@@ -45,23 +45,13 @@ bool Win32CodePage::Encode(const std::wstring& text, std::string* out)
         if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out->data(), n, nullptr, nullptr);
         return !HasLoneSurrogate(text);
     }
-    // No best fit: "é" must not quietly become "e" in a path; it counts as lost instead.
-    // An ANSI code page takes at most two bytes a code unit, so one call usually does; the
-    // loss check makes each call dear under Wine.
+    // No best fit: "é" must not quietly become "e" in a path; it counts as lost instead. An
+    // ANSI code page takes at most two bytes a code unit, so one call does; the loss check
+    // makes each call dear under Wine.
     BOOL usedDefault = FALSE;
     out->resize(2 * text.size());
     int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, out->data(),
                                   static_cast<int>(out->size()), nullptr, &usedDefault);
-    if (n == 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-        usedDefault = FALSE;
-        n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr,
-                                  &usedDefault);
-        out->resize(static_cast<size_t>(n));
-        usedDefault = FALSE;
-        if (n > 0)
-            ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, out->data(), n, nullptr,
-                                  &usedDefault);
-    }
     out->resize(static_cast<size_t>(n > 0 ? n : 0));
     return n > 0 && !usedDefault;
 }
