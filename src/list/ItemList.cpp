@@ -118,22 +118,12 @@ bool ItemList::operator==(const std::vector<std::wstring>& texts) const
 
 void ItemList::Assign(const std::vector<std::wstring>& texts)
 {
+    // Built aside: texts too long to hold leave this list as it was.
+    ItemList built;
+    built.Insert(0, texts);
     Changed();
-    size_t total = 0;
-    for (const auto& text : texts)
-        total += EncodedSize(text);
-    if (total > UINT32_MAX)
-        throw std::length_error("ItemList");
-    std::vector<uint8_t> bytes;
-    bytes.reserve(total);
-    std::vector<uint32_t> ends;
-    ends.reserve(texts.size());
-    for (const auto& text : texts) {
-        Encode(bytes, text);
-        ends.push_back(static_cast<uint32_t>(bytes.size()));
-    }
-    bytes_ = std::move(bytes);
-    ends_ = std::move(ends);
+    bytes_ = std::move(built.bytes_);
+    ends_ = std::move(built.ends_);
 }
 
 void ItemList::Append(const std::wstring& text)
