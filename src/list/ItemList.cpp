@@ -1,5 +1,7 @@
 #include "list/ItemList.h"
 
+#include "platform/Unicode.h"
+
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
@@ -26,15 +28,9 @@ void ItemList::Encode(std::vector<uint8_t>& out, const std::wstring& text)
 {
     for (wchar_t ch : text) {
         auto value = static_cast<uint32_t>(ch);
-        if (value < 0x80) {
-            out.push_back(static_cast<uint8_t>(value));
-        } else if (value < 0x800) {
-            out.push_back(static_cast<uint8_t>(0xC0 | (value >> 6)));
-            out.push_back(static_cast<uint8_t>(0x80 | (value & 0x3F)));
-        } else if (value < 0x10000) {
-            out.push_back(static_cast<uint8_t>(0xE0 | (value >> 12)));
-            out.push_back(static_cast<uint8_t>(0x80 | ((value >> 6) & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | (value & 0x3F)));
+        if (value < 0x10000) {
+            // Surrogate halves too, each as it is: the list gives back exactly what it was given.
+            AppendUtf8CodePoint(out, value);
         } else {
             // Only where wchar_t is wider than 16 bits: the value as it is, after a mark.
             out.push_back(0xF8);

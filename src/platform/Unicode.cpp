@@ -144,25 +144,27 @@ std::wstring DecodeUtf8(const uint8_t* data, size_t size)
     return out;
 }
 
+void AppendUtf8CodePoint(std::vector<uint8_t>& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<uint8_t>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<uint8_t>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<uint8_t>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<uint8_t>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    }
+}
+
 void AppendUtf8(std::vector<uint8_t>& out, const std::wstring& text)
 {
-    auto put = [&](char32_t c) {
-        if (c < 0x80) {
-            out.push_back(static_cast<uint8_t>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<uint8_t>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<uint8_t>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<uint8_t>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-        }
-    };
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = static_cast<char32_t>(text[i]);
         if (kWideIsUtf16 && IsHighSurrogate(c) && i + 1 < text.size() &&
@@ -171,7 +173,7 @@ void AppendUtf8(std::vector<uint8_t>& out, const std::wstring& text)
         } else if (IsHighSurrogate(c) || IsLowSurrogate(c) || c > 0x10FFFF) {
             c = kReplacement;
         }
-        put(c);
+        AppendUtf8CodePoint(out, c);
     }
 }
 

@@ -23,5 +23,7 @@ std::wstring FromUtf16(const std::u16string& units);
 
 std::wstring DecodeUtf8(const uint8_t* data, size_t size);
 void AppendUtf8(std::vector<uint8_t>& out, const std::wstring& text);
+// One value in UTF-8's byte layout, whatever it is (a surrogate half too).
+void AppendUtf8CodePoint(std::vector<uint8_t>& out, char32_t c);
 
 }  // namespace nesk
