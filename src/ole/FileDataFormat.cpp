@@ -1,6 +1,6 @@
 #include "ole/FileDataFormat.h"
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "platform/Services.h"
 
 namespace nesk {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "list/TextFile.h"
 #include "platform/Services.h"
 #include "platform/Unicode.h"

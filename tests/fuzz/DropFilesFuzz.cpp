@@ -1,5 +1,5 @@
 // CF_HDROP blocks from other programs, Wine's malformed ones for browser links among them.
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "fuzz/FuzzPlatform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <thread>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "ole/RawDataFormat.h"
 #include "ole/win32/DropFileSource.h"
 #include "ole/win32/DropURLSource.h"

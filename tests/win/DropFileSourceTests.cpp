@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "ole/ClipboardBytes.h"
 #include "ole/win32/DropFileSource.h"
 #include "shell/IdLists.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "support/TestFiles.h"
 
 namespace nesk::testing {

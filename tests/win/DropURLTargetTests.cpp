@@ -2,7 +2,7 @@
 // manager build theirs.
 #include <gtest/gtest.h>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "support/FormatRegistrations.h"
 #include "ole/FormatRegistry.h"
 #include "ole/win32/ClipboardMedia.h"

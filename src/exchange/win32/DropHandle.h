@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 
 namespace nesk {
 

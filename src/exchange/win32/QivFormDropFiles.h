@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 
 namespace nesk {
 

@@ -2,7 +2,7 @@
 
 #include <shlguid.h>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "ole/win32/ClipboardMedia.h"
 
 namespace nesk {

@@ -1,7 +1,7 @@
 // The file formats of a file drag: which paths each carries, in which encoding.
 #include <gtest/gtest.h>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "fakes/FakePlatform.h"
 #include "ole/FileDataFormat.h"
 

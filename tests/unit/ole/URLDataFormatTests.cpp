@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "support/FormatRegistrations.h"
 #include "fakes/FakePlatform.h"
 #include "ole/URLDataFormat.h"

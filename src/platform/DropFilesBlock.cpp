@@ -1,4 +1,4 @@
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 
 #include "platform/Services.h"
 #include "platform/Unicode.h"

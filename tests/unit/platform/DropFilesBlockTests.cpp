@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "exchange/DropFilesBlock.h"
+#include "platform/DropFilesBlock.h"
 #include "fakes/FakePlatform.h"
 
 namespace nesk {

@@ -1,5 +1,7 @@
 // The shell's DROPFILES block (what a drop handle and CF_HDROP hold), read and written as bytes.
 // The block comes from other programs, so reading trusts nothing in it but its real size.
+// A byte layout of the system like the text encodings beside it: the clipboard formats (ole/) and
+// the file-drop targets (exchange/) both read and write it, so it lives below both.
 #pragma once
 
 #include <cstddef>
