@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Placement.h"
+#include "chrome/win32/WindowPlacement.h"
 #include "chrome/win32/DarkMenu.h"
 #include "chrome/win32/TitleBar.h"
 #include "commands/win32/ShellIcons.h"

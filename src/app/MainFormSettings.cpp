@@ -2,7 +2,7 @@
 #include "app/MainForm.h"
 
 #include "app/DataFolder.h"
-#include "app/Placement.h"
+#include "chrome/win32/WindowPlacement.h"
 #include "chrome/CommandIds.h"
 #include "list/IniFile.h"
 #include "list/ListFile.h"

@@ -4,7 +4,7 @@
 
 #include <commctrl.h>
 
-#include "app/Placement.h"
+#include "chrome/win32/WindowPlacement.h"
 
 namespace nesk::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/Placement.h"
+#include "chrome/win32/WindowPlacement.h"
 
 #include <shellapi.h>
 
