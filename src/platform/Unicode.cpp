@@ -79,14 +79,6 @@ void AppendUtf16(std::vector<uint8_t>& out, const std::wstring& text, bool bigEn
     });
 }
 
-std::u16string ToUtf16(const std::wstring& text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    ForEachUtf16Unit(text, [&](char16_t u) { out += u; });
-    return out;
-}
-
 std::wstring FromUtf16(const std::u16string& units)
 {
     return DecodeUnits(units.size(), [&](size_t i) -> char32_t { return units[i]; });

@@ -89,7 +89,7 @@ TEST_F(DropFileSourceTest, OffersItsFormatsInOrderWhileTheDragRuns)
         wide = ReadData(data, Cf(L"FileNameW"));
         ansi = ReadData(data, Cf(L"FileName"), TYMED_ISTREAM);
     };
-    TDragResult result = target.Drag([&] { return source.Execute(false); });
+    TDragResult result = target.Drag([&] { return source.Execute(); });
 
     EXPECT_EQ(result, drDropCopy);
     EXPECT_EQ(target.drops, 1);

@@ -278,7 +278,7 @@ STDMETHODIMP TCustomDropSource::EndOperation(HRESULT, IBindCtx*, DWORD)
     return E_FAIL;
 }
 
-TDragResult TCustomDropSource::Execute(bool)
+TDragResult TCustomDropSource::Execute()
 {
     if (FDragInProgress)
         throw std::runtime_error("A drag and drop operation is already in progress");

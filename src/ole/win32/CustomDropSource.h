@@ -36,10 +36,9 @@ public:
     TFeedbackDataFormat& Feedback() { return FFeedbackDataFormat; }
     const TRawDataFormat& RawFormats() const { return FRawDataFormat; }
 
-    // Runs the drag loop and returns when the drag has ended. The drag always runs on the
-    // calling thread: an asynchronous drag is not offered, and asking for one runs it
-    // synchronously as well. Throws when a drag of this object is already running.
-    TDragResult Execute(bool asynchronous = false);
+    // Runs the drag loop on the calling thread and returns when the drag has ended. Throws when
+    // a drag of this object is already running.
+    TDragResult Execute();
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;

@@ -88,9 +88,9 @@ void TDropFileSource::SetFiles(std::vector<std::wstring> files)
     impl_->SetFiles(std::move(files));
 }
 
-TDragResult TDropFileSource::Execute(bool asynchronous)
+TDragResult TDropFileSource::Execute()
 {
-    return impl_->Execute(asynchronous);
+    return impl_->Execute();
 }
 
 IDataObject* TDropFileSource::DataObject() const

@@ -26,7 +26,7 @@ public:
     void SetFiles(std::vector<std::wstring> files);
 
     // Runs the drag loop and returns when the drag has ended.
-    TDragResult Execute(bool asynchronous = false);
+    TDragResult Execute();
 
     // The data object (also the drop source) the drag hands to the target; borrowed, it
     // lives as long as this component.

@@ -50,9 +50,9 @@ void TDropURLSource::SetTitle(std::wstring title)
     impl_->FURLFormat.Title = std::move(title);
 }
 
-TDragResult TDropURLSource::Execute(bool asynchronous)
+TDragResult TDropURLSource::Execute()
 {
-    return impl_->Execute(asynchronous);
+    return impl_->Execute();
 }
 
 IDataObject* TDropURLSource::DataObject() const

@@ -27,7 +27,7 @@ public:
     void SetTitle(std::wstring title);
 
     // Runs the drag loop and returns when the drag has ended.
-    TDragResult Execute(bool asynchronous = false);
+    TDragResult Execute();
 
     // The data object (also the drop source) the drag hands to the target; borrowed, it
     // lives as long as this component.

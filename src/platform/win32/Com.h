@@ -198,12 +198,6 @@ private:
     HRESULT result_;
 };
 
-inline void ThrowIfFailed(HRESULT result, const char* what)
-{
-    if (FAILED(result))
-        throw ComError(result, what);
-}
-
 // Runs the body of a COM method: the twin of Guarded for window procedures. A failure that
 // COM reported is passed back as it came; running out of memory answers E_OUTOFMEMORY;
 // anything else of ours goes to the program-wide handler and answers E_UNEXPECTED. A body
