@@ -166,10 +166,12 @@ TEST(IconRows, PicturesAboveThirtyTwoPixelsComeFromTheShellsLargerIcons)
         {L"C:\\no such folder\\nothing.txt", 48, 48},
     };
     for (const auto& c : cases) {
-        UniqueHicon icon = GetItemIcon(c.path, c.size);
+        // What a row of that size starts from: the shell's own icon, or the placeholder.
+        UniqueHicon shellIcon = ShellIcon(c.path, c.size);
+        HICON icon = shellIcon ? shellIcon.get() : FallbackIcon(c.size);
         ASSERT_NE(icon, nullptr) << c.size;
         ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+        ASSERT_TRUE(GetIconInfo(icon, &info));
         BITMAP bitmap{};
         GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
         DeleteObject(info.hbmColor);

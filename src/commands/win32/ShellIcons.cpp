@@ -8,6 +8,7 @@
 
 #include "chrome/win32/Theme.h"
 #include "platform/Redirection.h"
+#include "platform/win32/Com.h"
 #include "platform/win32/Win32FileSystem.h"
 
 namespace nesk {
@@ -35,23 +36,25 @@ bool LooksLikePath(const std::wstring& text)
 // The shell's large icons are 32 pixels; larger pictures start from its 48-pixel ones.
 constexpr int kLargeIconSize = 32;
 
+}  // namespace
+
 // The same picture for every missing item; reading it from Shell32.dll once per size is enough.
 HICON FallbackIcon(int size)
 {
-    static HICON large = nullptr, extraLarge = nullptr;
+    static UniqueHicon large, extraLarge;
     bool wantsLarge = size <= kLargeIconSize;
-    HICON& icon = wantsLarge ? large : extraLarge;
+    UniqueHicon& icon = wantsLarge ? large : extraLarge;
     if (!icon) {
         std::wstring library = SystemDirectory() + L"\\Shell32.dll";
         HICON extracted = nullptr;
         if (wantsLarge || PrivateExtractIconsW(library.c_str(), 30, 48, 48, &extracted, nullptr, 1, 0) != 1)
             extracted = ExtractIconW(GetModuleHandleW(nullptr), library.c_str(), 30);
-        icon = reinterpret_cast<UINT_PTR>(extracted) > 1 ? extracted : nullptr;
+        // ExtractIconW answers 1 for a file that is no program or library.
+        icon.reset(reinterpret_cast<UINT_PTR>(extracted) > 1 ? extracted : nullptr);
     }
-    return icon;
+    return icon.get();
 }
 
-// The shell's own icon of a path for a picture of `size` pixels, or none.
 UniqueHicon ShellIcon(const std::wstring& path, int size)
 {
     if (!LooksLikePath(path))
@@ -61,29 +64,17 @@ UniqueHicon ShellIcon(const std::wstring& path, int size)
     if (size > kLargeIconSize) {
         // The extra-large list holds the same icons drawn at 48 pixels: shrinking those keeps
         // a 36- or 48-pixel row picture sharp where the 32-pixel icon would be blown up.
-        IImageList* list = nullptr;
+        ComPtr<IImageList> list;
         if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX) &&
-            SUCCEEDED(SHGetImageList(SHIL_EXTRALARGE, __uuidof(IImageList), reinterpret_cast<void**>(&list))) && list) {
+            SUCCEEDED(SHGetImageList(SHIL_EXTRALARGE, __uuidof(IImageList), list.PutVoid())) && list) {
             HICON icon = nullptr;
-            HRESULT got = list->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon);
-            list->Release();
-            if (SUCCEEDED(got) && icon)
+            if (SUCCEEDED(list->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon)) && icon)
                 return UniqueHicon(icon);
         }
         info = SHFILEINFOW{};
     }
     SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SHELLICONSIZE);
     return UniqueHicon(info.hIcon);
-}
-
-}  // namespace
-
-UniqueHicon GetItemIcon(const std::wstring& path, int size)
-{
-    if (UniqueHicon icon = ShellIcon(path, size))
-        return icon;
-    HICON fallback = FallbackIcon(size);
-    return UniqueHicon(fallback ? CopyIcon(fallback) : nullptr);
 }
 
 // What stands at a path now, for telling when its picture may have changed: surely nothing,

@@ -18,9 +18,13 @@ namespace nesk {
 constexpr int kRowIconSize = 24;
 
 // The shell's icon of the file, folder or drive for a picture of `size` pixels (its large icon,
-// or its extra-large one for sizes above that), or icon 30 of Shell32.dll when the shell has
-// none (or the text is no path it could resolve). Empty only if even that fails.
-UniqueHicon GetItemIcon(const std::wstring& path, int size = kRowIconSize);
+// or its extra-large one for sizes above that); empty when the shell has none or the text is no
+// path it could resolve.
+UniqueHicon ShellIcon(const std::wstring& path, int size);
+// What a row shows when the shell has no icon: icon 30 of Shell32.dll, at the large or
+// extra-large size that suits `size`. Borrowed: it is read once per size and kept for the
+// program's life. Null if even that fails.
+HICON FallbackIcon(int size);
 
 // One picture per row, settled when the row is first drawn after a command (rows the shell
 // cannot resolve share one fallback picture). Pictures are kept by text (RowPictures states
