@@ -4,6 +4,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include "platform/win32/Com.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Win32FileSystem.h"
 
@@ -29,11 +30,9 @@ void EnsureFolder(const std::wstring& path)
 std::wstring RoamingAppData()
 {
     PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path)) && path)
-        folder = path;
-    CoTaskMemFree(path);
-    return folder;
+    HRESULT got = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path);
+    UniqueCoTaskMem<wchar_t> owned(path);  // to be freed even when the call fails
+    return SUCCEEDED(got) && path ? std::wstring(path) : std::wstring();
 }
 
 }  // namespace

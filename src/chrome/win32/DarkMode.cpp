@@ -2,6 +2,8 @@
 
 #include <uxtheme.h>
 
+#include "platform/win32/Handles.h"
+
 namespace nesk {
 namespace {
 
@@ -25,12 +27,13 @@ void AllowDarkMenus()
     // (SetPreferredAppMode since build 18362) is what the system's own programs use.
     if (WindowsBuild() < 18362)
         return;
-    HMODULE uxtheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // The program links the theme library, so it stays loaded when this reference goes.
+    UniqueModule uxtheme(LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     if (!uxtheme)
         return;
     using SetPreferredAppModeFn = int(WINAPI*)(int);
     auto setMode = reinterpret_cast<SetPreferredAppModeFn>(
-        reinterpret_cast<void*>(GetProcAddress(uxtheme, MAKEINTRESOURCEA(135))));
+        reinterpret_cast<void*>(GetProcAddress(uxtheme.get(), MAKEINTRESOURCEA(135))));
     constexpr int kForceDark = 2;
     if (setMode)
         setMode(kForceDark);

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/Handles.h"
+
 namespace nesk::theme {
 
 constexpr COLORREF kListBackground = RGB(32, 32, 32);
@@ -40,11 +42,11 @@ constexpr COLORREF kTooltipText = RGB(240, 240, 240);
 constexpr COLORREF kFrame = RGB(63, 63, 63);
 constexpr COLORREF kFrameInactive = RGB(110, 110, 110);
 
-// One brush for the whole process, never freed: painting asks for it on every message.
+// One brush for the whole process: painting asks for it on every message.
 inline HBRUSH ListBackgroundBrush()
 {
-    static HBRUSH brush = CreateSolidBrush(kListBackground);
-    return brush;
+    static const UniqueBrush brush(CreateSolidBrush(kListBackground));
+    return brush.get();
 }
 
 }  // namespace nesk::theme

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
+#include "platform/win32/Com.h"
 #include "platform/win32/Handles.h"
 
 namespace nesk {
@@ -166,14 +168,12 @@ std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatK
 
 std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium)
 {
-    std::optional<FormatBytes> bytes;
-    if (medium.tymed == TYMED_HGLOBAL)
-        bytes = ReadGlobal(medium.hGlobal);
-    else if (medium.tymed == TYMED_ISTREAM)
-        bytes = ReadStream(medium.pstm);
-    ReleaseStgMedium(&medium);
-    medium = STGMEDIUM{};
-    return bytes;
+    const UniqueStgMedium owned(std::exchange(medium, STGMEDIUM{}));
+    if (owned.Get().tymed == TYMED_HGLOBAL)
+        return ReadGlobal(owned.Get().hGlobal);
+    if (owned.Get().tymed == TYMED_ISTREAM)
+        return ReadStream(owned.Get().pstm);
+    return std::nullopt;
 }
 
 std::optional<FormatBytes> CopyMediumBytes(const STGMEDIUM& medium, size_t limit)

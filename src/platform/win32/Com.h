@@ -98,6 +98,14 @@ struct PidlFreer {
 };
 using UniquePidl = std::unique_ptr<ITEMIDLIST, PidlFreer>;
 
+// A block of the COM task allocator that a call handed out (a known folder's path, a display
+// name).
+struct CoTaskMemFreer {
+    void operator()(void* block) const { CoTaskMemFree(block); }
+};
+template <class T>
+using UniqueCoTaskMem = std::unique_ptr<T, CoTaskMemFreer>;
+
 // An initialisation of this thread for the life of the scope, balanced only when it
 // succeeded (S_FALSE, already initialised on this thread, also counts and must be balanced).
 template <class Api>

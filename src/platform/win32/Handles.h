@@ -1,5 +1,6 @@
 // Owning handle types and scoped pairs of the Win32 layer: every handle the program closes,
-// destroys or frees is held by one of these, and a raw handle is always borrowed.
+// destroys or frees is held by one of these (or, for COM memory and media, by the types of
+// Com.h), and a raw handle is always borrowed.
 #pragma once
 
 #include <windows.h>
@@ -46,6 +47,9 @@ struct LocalFreer {
 struct GlobalFreer {
     void operator()(HGLOBAL block) const { GlobalFree(block); }
 };
+struct LibraryFreer {
+    void operator()(HMODULE module) const { FreeLibrary(module); }
+};
 struct DropFinisher {
     void operator()(HDROP drop) const { DragFinish(drop); }
 };
@@ -66,6 +70,8 @@ using UniqueImageList = UniqueOf<HIMAGELIST, ImageListDestroyer>;
 using UniqueWindow = UniqueOf<HWND, WindowDestroyer>;
 using UniqueRegKey = UniqueOf<HKEY, RegKeyCloser>;
 using UniqueHglobal = UniqueOf<HGLOBAL, GlobalFreer>;
+// A reference to a library taken with LoadLibrary; a library the program links stays loaded after it.
+using UniqueModule = UniqueOf<HMODULE, LibraryFreer>;
 // A drop handle whose receiver releases it (DragFinish).
 using UniqueHdrop = UniqueOf<HDROP, DropFinisher>;
 // A LocalAlloc block handed out by the system as a typed pointer (CommandLineToArgvW, FormatMessageW).

@@ -4,6 +4,7 @@
 
 #include "platform/Redirection.h"
 
+#include "platform/win32/Handles.h"
 #include "platform/win32/Win32FileSystem.h"
 
 #include <string>
@@ -52,12 +53,11 @@ void InitRedirection()
     DetectWow64();
     if (!gIsWow64) return;
     std::wstring kernel = SystemDirectory() + L"\\Kernel32.dll";
-    HMODULE module = ::LoadLibraryW(kernel.c_str());
+    // Kernel32 was loaded before; freeing this reference only drops the extra one.
+    UniqueModule module(::LoadLibraryW(kernel.c_str()));
     if (!module) return;
-    gDisable = Lookup<DisableFn>(module, "Wow64DisableWow64FsRedirection");
-    gRevert = Lookup<RevertFn>(module, "Wow64RevertWow64FsRedirection");
-    // Kernel32 was loaded before; this only drops the extra reference.
-    ::FreeLibrary(module);
+    gDisable = Lookup<DisableFn>(module.get(), "Wow64DisableWow64FsRedirection");
+    gRevert = Lookup<RevertFn>(module.get(), "Wow64RevertWow64FsRedirection");
 }
 
 void DisableRedirection()

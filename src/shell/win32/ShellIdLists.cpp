@@ -67,9 +67,8 @@ std::wstring ParsingPath(IShellFolder* folder, const ITEMIDLIST* child)
     wchar_t* text = nullptr;
     if (FAILED(StrRetToStrW(&name, child, &text)) || !text)
         return std::wstring();
-    std::wstring path(text);
-    CoTaskMemFree(text);
-    return path;
+    UniqueCoTaskMem<wchar_t> owned(text);
+    return std::wstring(text);
 }
 
 bool DriveRootInMyComputer(IShellFolder* desktop, const std::wstring& root, ComPtr<IShellFolder>& folder,
