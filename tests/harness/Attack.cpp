@@ -75,6 +75,13 @@ void Fault(const std::string& text)
     std::fflush(stdout);
 }
 
+std::string Hex(unsigned long value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08lX", value);
+    return text;
+}
+
 // ---- the Nesk process, restarted when it dies ----
 
 std::unique_ptr<NeskProcess> target;
@@ -555,13 +562,16 @@ void RunDrag(const Drag& drag)
     phase = Intern(drag.kind);
     DragFigures& figures = dragFigures[drag.kind];
     ++figures.run;
-    POINT point = ListRowPoint(mainWindow, 1);
+    POINT point = ScreenCenter(ListBox(mainWindow));
     HWND under = WindowFromPoint(point);
     DWORD underProcess = 0;
     GetWindowThreadProcessId(under, &underProcess);
     if (underProcess != target->Id()) {
         ++harnessErrors;
-        std::printf("  harness: the list point (%ld,%ld) is covered; %s skipped\n", point.x, point.y, drag.kind.c_str());
+        wchar_t name[128] = {};
+        GetClassNameW(under, name, 128);
+        std::printf("  harness: the list point (%ld,%ld) is covered by a %s window; %s skipped\n", point.x, point.y,
+                    Utf8(name).c_str(), drag.kind.c_str());
         return;
     }
     SetWindowTextW(sourceWindow, drag.sourceTitle.c_str());
@@ -633,6 +643,8 @@ void RunDrag(const Drag& drag)
     seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (seconds > figures.longestSeconds)
         figures.longestSeconds = seconds;
+    if (outcome->finished && FAILED(outcome->result))
+        Fault("drag " + drag.kind + ": the target failed inside the drop (DoDragDrop 0x" + Hex(outcome->result) + ")");
     if (boxes) {
         ++figures.heldByMessageBox;
         Fault("drag " + drag.kind + ": the source was held by " + std::to_string(boxes) + " message box(es) of Nesk");
@@ -751,58 +763,97 @@ void ClipboardImport(const std::vector<std::wstring>& names)
         Fault("the window did not answer the clipboard import");
 }
 
-void Spray(double seconds, long long cap)
+// Where the bytes of `block` lie in the process's writable memory.
+std::vector<ULONG_PTR> CopiesOf(HANDLE process, const std::vector<Range>& ranges, const std::string& block)
+{
+    std::vector<ULONG_PTR> copies;
+    std::string memory;
+    for (const Range& range : ranges) {
+        memory.assign(range.size, '\0');
+        SIZE_T got = 0;
+        if (!ReadProcessMemory(process, reinterpret_cast<void*>(range.base), memory.data(), range.size, &got))
+            continue;
+        for (size_t at = memory.find(block); at != std::string::npos && at < got; at = memory.find(block, at + 1))
+            copies.push_back(range.base + at);
+    }
+    return copies;
+}
+
+class Sprayer {
+public:
+    Sprayer(Clock::time_point deadline, long long cap) : deadline_(deadline), cap_(cap)
+    {
+        POINT point = ScreenCenter(ListBox(mainWindow));
+        ScreenToClient(mainWindow, &point);
+        where_ = MAKELPARAM(point.x, point.y);
+    }
+    // Posts the message with this value; false once the spray is over (time, cap or crash).
+    bool Post(ULONG_PTR value)
+    {
+        if (!PostMessageW(mainWindow, message_, value, where_)) {
+            ++postFailures;
+            if (!target->Running())
+                return false;
+            Sleep(1);
+            return true;
+        }
+        ++posts;
+        if (++batch_ < kPostsPerBatch)
+            return true;
+        return Drain();
+    }
+    // Posted messages come in order: once the list has taken this marker, the queue is empty
+    // up to it, so it never holds more than one batch of ours (far below its 10,000).
+    bool Drain()
+    {
+        batch_ = 0;
+        const int mark = 20000 + (++marker_ % 2);
+        PostMessageW(ListBox(mainWindow), LB_SETHORIZONTALEXTENT, mark, 0);
+        if (!WaitFor([&] { return !target->Running() || SendToList(LB_GETHORIZONTALEXTENT) == mark; }, 30000))
+            std::printf("  spray: Nesk did not get through a batch in 30 s\n");
+        return target->Running() && posts < cap_ && Clock::now() < deadline_;
+    }
+
+private:
+    const UINT message_ = RegisterWindowMessageW(L"Qiv_DROPFILES");
+    Clock::time_point deadline_;
+    long long cap_;
+    LPARAM where_ = 0;
+    int batch_ = 0, marker_ = 0;
+};
+
+// First the values around each copy of the clipboard's drop block that Nesk's memory holds
+// (read as any program with the same rights can), then every 8-aligned value of every
+// writable private range from the bottom up, as far as time and the cap allow.
+void Spray(double seconds, long long cap, const std::string& clipboardBlock)
 {
     phase = "Qiv_DROPFILES spray";
-    const UINT message = RegisterWindowMessageW(L"Qiv_DROPFILES");
     std::vector<Range> ranges = WritablePrivateRanges(target->Handle());
     for (const Range& range : ranges)
         sprayCandidates += range.size / 8;
-    std::printf("spray: %zu writable private ranges of Nesk, %lld candidate values (cap %lld, %.0f s)\n",
-                ranges.size(), sprayCandidates, cap, seconds);
-    POINT point = ListRowPoint(mainWindow, 1);
-    ScreenToClient(mainWindow, &point);
-    const LPARAM where = MAKELPARAM(point.x, point.y);
+    std::vector<ULONG_PTR> copies = CopiesOf(target->Handle(), ranges, clipboardBlock);
+    std::printf("spray: %zu writable private ranges of Nesk, %lld candidate values (cap %lld, %.0f s); "
+                "%zu copies of the clipboard's drop block\n",
+                ranges.size(), sprayCandidates, cap, seconds, copies.size());
     const LRESULT countBefore = SendToList(LB_GETCOUNT);
     const LRESULT extent = SendToList(LB_GETHORIZONTALEXTENT);
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    int batch = 0, marker = 0;
-    bool over = false;
-    DWORD pid = target->Id();
-    for (const Range& range : ranges) {
-        for (ULONG_PTR value = (range.base + 7) & ~ULONG_PTR{7}; value + 8 <= range.base + range.size; value += 8) {
-            if (!PostMessageW(mainWindow, message, value, where)) {
-                ++postFailures;
-                if (!target->Running()) {
-                    over = true;
-                    break;
-                }
-                Sleep(1);
-                continue;
-            }
-            ++posts;
-            if (++batch < kPostsPerBatch)
-                continue;
-            batch = 0;
-            // Posted messages come in order: once the list has taken this marker, the queue
-            // is empty up to it, so it never holds more than one batch of ours.
-            const int mark = 20000 + (++marker % 2);
-            PostMessageW(ListBox(mainWindow), LB_SETHORIZONTALEXTENT, mark, 0);
-            if (!WaitFor([&] { return !target->Running() || SendToList(LB_GETHORIZONTALEXTENT) == mark; }, 30000))
-                std::printf("  spray: Nesk did not get through a batch in 30 s\n");
-            if (!target->Running() || posts >= cap || Clock::now() >= deadline) {
-                over = true;
-                break;
-            }
-        }
-        if (over)
-            break;
-    }
+    Sprayer sprayer(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)), cap);
+    bool going = true;
+    for (ULONG_PTR copy : copies)
+        for (ULONG_PTR value = (copy & ~ULONG_PTR{7}) - 4096; going && value <= copy + 4096; value += 8)
+            going = sprayer.Post(value);
+    long long nearCopies = posts;
+    for (const Range& range : ranges)
+        for (ULONG_PTR value = (range.base + 7) & ~ULONG_PTR{7}; going && value + 8 <= range.base + range.size;
+             value += 8)
+            going = sprayer.Post(value);
+    if (target->Running())
+        sprayer.Drain();
     if (!target->Running()) {
         AliveOrRestart("the Qiv_DROPFILES spray (after " + std::to_string(posts) + " posts)");
         return;
     }
-    // Let the last batch through, then give the list its width back.
+    // The list gets its width back.
     PostMessageW(ListBox(mainWindow), LB_SETHORIZONTALEXTENT, extent, 0);
     WaitFor([&] { return !target->Running() || SendToList(LB_GETHORIZONTALEXTENT) == extent; }, 30000);
     LRESULT countAfter = SendToList(LB_GETCOUNT);
@@ -811,9 +862,10 @@ void Spray(double seconds, long long cap)
         Fault("the spray's foreign values were taken as drops: " + std::to_string(sprayTakenAsDrops) +
               " items added");
     }
-    std::printf("spray: %lld posts (%lld refused) over %.1f%% of the candidates, process %lu %s\n", posts,
-                postFailures, sprayCandidates ? 100.0 * static_cast<double>(posts) / static_cast<double>(sprayCandidates) : 0.0,
-                pid, target->Running() ? "alive" : "gone");
+    std::printf("spray: %lld posts (%lld near the copies, %lld refused), %.1f%% of the candidates\n", posts,
+                nearCopies, postFailures,
+                sprayCandidates ? 100.0 * static_cast<double>(posts - nearCopies) / static_cast<double>(sprayCandidates)
+                                : 0.0);
     CheckAnswers("the Qiv_DROPFILES spray");
 }
 
@@ -858,6 +910,13 @@ void RemoveItemWithHiddenNul(int round)
     RunDrag(drop);
     if (!target->Running())
         return;
+    // Only when the hostile list is what the window shows: its one item, cut at the NUL.
+    std::vector<std::wstring> shown = ListItems(mainWindow);
+    if (shown.size() != 1 || shown[0] != item.substr(0, item.find(L'\0'))) {
+        ++harnessErrors;
+        std::printf("  harness: the hostile list did not open (%zu items shown); nothing removed\n", shown.size());
+        return;
+    }
     Command(ID_TBALLSELECT);
     if (!Command(ID_TBCLEAR))
         Fault("the window did not answer the removal of an item with a NUL");
@@ -956,7 +1015,7 @@ int wmain(int argc, wchar_t** argv)
         // Round one: the spray, then every drag, then the removals and the list-file drop.
         ClipboardImport({clipA, clipB});
         const double total = minutes * 60.0;
-        Spray(total * 0.4 > 30 ? total * 0.4 : 30, 4000000);
+        Spray(total * 0.4 > 30 ? total * 0.4 : 30, 4000000, DropFiles({clipA, clipB}));
         while (round == 0 || Clock::now() < deadline) {
             ++round;
             std::printf("round %d\n", round);
