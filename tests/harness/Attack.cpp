@@ -10,14 +10,16 @@
 //   surrogate pair, names that climb out of the data folder, and a list file whose name
 //   climbs out of its folder;
 // - removing items whose text climbs out of the data folder or hides a NUL before ".url".
-// After each attack: the process is alive, its window answers WM_NULL within a second (a
-// second thread measures the answer time throughout, also while a drag is under way), no
-// file outside the data folder changed (a "victim" folder beside the data folder, with its
-// size, write time and a hash of each file), the list file still holds its items, and every
-// shortcut file of the data folder is the two lines it should be. A drag is given up after
-// 20 s and reported as hung; the hostile objects then stop their game so the harness goes on.
+// After each attack the process must be alive and its window answer WM_NULL within a second
+// (a second thread measures the answer time throughout, also while a drag is under way). At
+// the end, after Nesk has closed (a crash at close counts): no file outside the data folder
+// changed (a "victim" folder beside it, each file's size, write time and content hash), the
+// list file still holds its items, and every shortcut file of the data folder is the two
+// lines it should be. A drag is given up after 20 s and reported as hung; the hostile objects
+// then stop their game (the pipe is closed) so that the harness goes on.
 //
 //   nesk_harness_attack [minutes, default 2]
+// 40 % of the time (at least 30 s) goes to the spray, the rest to rounds of drags (at least one).
 // Not part of the tests: scripts/harness attack runs it. Exit 1 on any fault.
 #include <windows.h>
 #include <ole2.h>
@@ -1006,9 +1008,10 @@ int wmain(int argc, wchar_t** argv)
                                    nullptr, cls.hInstance, nullptr);
 
     int round = 0;
+    std::thread pinger;
     try {
         StartNesk();
-        std::thread pinger(Pinger);
+        pinger = std::thread(Pinger);
         std::printf("Nesk.exe process %lu; data folder %s; victim folder %s\n", target->Id(), Utf8(dataFolder).c_str(),
                     Utf8(victimFolder).c_str());
 
@@ -1056,8 +1059,12 @@ int wmain(int argc, wchar_t** argv)
     } catch (const std::exception& error) {
         ++harnessErrors;
         Fault(std::string("the harness could not go on: ") + error.what());
-        stopPinger = true;
+        if (target && target->Running())
+            target->Kill();
     }
+    stopPinger = true;
+    if (pinger.joinable())
+        pinger.join();
 
     // Outside the data folder nothing may have changed, and the list keeps its items.
     int changedOutside = CompareMarks(victimBefore, Marks(victimFolder, L"app.lst"), victimFolder);
