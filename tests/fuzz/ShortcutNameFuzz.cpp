@@ -40,7 +40,8 @@ bool WholeSurrogatePairs(const std::wstring& text)
     return true;
 }
 
-bool IsControl(wchar_t c) { return c < 0x20 || c == 0x7F; }
+// What breaks a line or ends a text early; DEL is left alone, as file names may hold it.
+bool IsControl(wchar_t c) { return c < 0x20; }
 
 // Windows opens a device for these stems, whatever follows the first dot and with blanks or
 // dots before it; the superscript digits count as digits there.
