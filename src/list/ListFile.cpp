@@ -160,6 +160,13 @@ bool IsListFileBytes(const std::vector<uint8_t>& bytes)
     return first == kHeaderLine;
 }
 
+bool ShouldTakeIn(const std::vector<uint8_t>& bytes, bool named)
+{
+    if (bytes.empty())
+        return false;
+    return !named || IsListFileBytes(bytes);
+}
+
 bool IsListFile(const std::wstring& path)
 {
     return LoadTextFileFirstLine(path, TextEncoding::Utf16LE) == kHeaderLine;

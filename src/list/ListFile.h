@@ -27,6 +27,12 @@ std::vector<std::wstring> LoadDefaultListItems(const std::wstring& path);
 ItemList ListItemsFromBytes(const std::vector<uint8_t>& bytes, bool named);
 // What IsListFile answers, for bytes already read.
 bool IsListFileBytes(const std::vector<uint8_t>& bytes);
+// Whether what another program left in the current list file is taken in as the list. A named
+// list without its header line was replaced by something that is no list: the window keeps its
+// items and the next save writes them back. A file of no bytes at all is being written in place
+// right now (every list this program writes holds at least the byte-order mark); its next
+// change brings the content.
+bool ShouldTakeIn(const std::vector<uint8_t>& bytes, bool named);
 
 // UTF-16LE with mark, CR LF after every line. The named form puts the header line first.
 void WriteDefaultList(const std::wstring& path, const std::vector<std::wstring>& items);

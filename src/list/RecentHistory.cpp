@@ -1,16 +1,38 @@
 #include "list/RecentHistory.h"
 
+#include "list/ListFile.h"
+#include "list/RecoveryList.h"
 #include "platform/Probes.h"
 
 namespace nesk {
 
-void PruneRecent(std::vector<std::wstring>& recent)
+std::vector<std::wstring> MergeRecentChanges(std::vector<std::wstring> onDisk, const std::vector<RecentChange>& changes)
 {
-    for (size_t i = recent.size(); i-- > 0;)
-        if (!ProbeFile(recent[i]))
+    for (const auto& change : changes) {
+        if (change.kind == RecentChange::Kind::Opened)
+            AddRecentEntry(onDisk, change.path);
+        else
+            RemoveRecentEntry(onDisk, change.path);
+    }
+    if (onDisk.size() > kRecentShown)
+        onDisk.resize(kRecentShown);
+    return onDisk;
+}
+
+void PruneRecent(std::vector<std::wstring>& recent) { PruneRecentChanges(recent); }
+
+std::vector<RecentChange> PruneRecentChanges(std::vector<std::wstring>& recent)
+{
+    std::vector<RecentChange> gone;
+    for (size_t i = recent.size(); i-- > 0;) {
+        if (!ProbeFile(recent[i])) {
+            gone.push_back(RecentChange{RecentChange::Kind::Removed, recent[i]});
             recent.erase(recent.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
     if (recent.size() > kRecentShown)
         recent.resize(kRecentShown);
+    return gone;
 }
 
 std::vector<std::wstring> RecentMenuEntries(const std::vector<std::wstring>& recent)

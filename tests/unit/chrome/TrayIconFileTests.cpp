@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "chrome/TrayIconFile.h"
+#include "fakes/FakePlatform.h"
+#include "list/SharedFile.h"
+#include "list/TextFile.h"
 
 namespace nesk {
 namespace {
@@ -59,6 +62,40 @@ TEST(TrayIconFile, ChoosingAPictureReplacesTheListsLine)
     EXPECT_EQ(lines, (Lines{L"0" + kDefaultKey, L"3" + kWork}));
     EXPECT_EQ(FindTrayIconEntry(lines, kWork), 1);
     EXPECT_EQ(FindTrayIconEntry(lines, L"E:\\Other.Nesk.log"), -1);
+}
+
+TEST(TrayIconFile, TwoWindowsChoosingPicturesKeepEachOthersLines)
+{
+    const std::wstring file = kData + L"TrayIcon.lst";
+    const std::wstring other = L"E:\\Other.Nesk.log";
+    struct Choice {
+        std::wstring key;
+        int picture;
+    };
+    struct Case {
+        const char* name;
+        Lines onDisk;
+        Choice first, second;  // each window stores its choice on what the file holds then
+        Lines expected;
+    } cases[] = {
+        {"two lists", {L"1" + kDefaultKey}, {kWork, 2}, {other, 3}, {L"1" + kDefaultKey, L"2" + kWork, L"3" + other}},
+        {"one list: the later choice", {L"1" + kDefaultKey}, {kWork, 2}, {kWork, 3}, {L"1" + kDefaultKey, L"3" + kWork}},
+        {"both lists had lines", {L"1" + kWork, L"0" + kDefaultKey}, {kWork, 2}, {kDefaultKey, 3},
+         {L"2" + kWork, L"3" + kDefaultKey}},
+        {"first start of two windows at once", {}, {kDefaultKey, 0}, {kWork, 1}, {L"0" + kDefaultKey, L"1" + kWork}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::ScopedFakePlatform fake;
+        fake.fs.AddFolder(kData);
+        ForgetSmallFileEncodings();
+        if (!c.onDisk.empty())
+            WriteSmallFile(file, c.onDisk);
+        for (const Choice& choice : {c.first, c.second})
+            UpdateSmallFile(file, [&](Lines& lines) { StoreTrayPicture(lines, choice.key, choice.picture); });
+        EXPECT_EQ(ReadSmallFile(file), c.expected);
+    }
+    ForgetSmallFileEncodings();
 }
 
 }  // namespace

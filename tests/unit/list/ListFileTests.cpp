@@ -143,6 +143,31 @@ TEST_F(ListFileTest, UnmarkedUtf16ListPassesTheCheckButItsItemsAreAnsiText)
     EXPECT_NE(items.front(), L"### Nesk ###");
 }
 
+TEST(ShouldTakeIn, ANamedListReplacedByNoListIsNotTakenIn)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool named;
+        bool taken;
+    } cases[] = {
+        {"named list with its header", kMark + U16("### Nesk ###") + kBreak + U16("C:\\a") + kBreak, true, true},
+        {"named list with the header alone", kMark + U16("### Nesk ###") + kBreak, true, true},
+        {"named list file replaced by other text", kMark + U16("C:\\a") + kBreak, true, false},
+        {"named list file replaced by ANSI text", "### Nesk ###\r\n", true, false},
+        {"named list file cut to its mark", kMark, true, false},
+        {"default list of items", kMark + U16("C:\\a") + kBreak, false, true},
+        {"default list emptied by this program", kMark, false, true},
+        {"default list edited as ANSI text", "C:\\a\r\n", false, true},
+        {"no bytes: being written in place", "", false, false},
+        {"no bytes, named", "", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShouldTakeIn(B(c.bytes), c.named), c.taken);
+    }
+}
+
 TEST(NotListFileMessage, IsPathHaThenBreakThenSentence)
 {
     EXPECT_EQ(NotListFileMessage(L"C:\\x.txt"),
