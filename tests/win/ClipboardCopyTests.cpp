@@ -5,6 +5,7 @@
 #include "ole/ClipboardBytes.h"
 #include "ole/win32/ClipboardCopy.h"
 #include "ole/win32/ClipboardMedia.h"
+#include "platform/win32/Win32Services.h"
 
 namespace nesk::testing {
 namespace {
@@ -37,6 +38,7 @@ class ClipboardCopy : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InstallWin32Services();
         folder_ = FreshFolder(L"nesk-clipboard-copy");
         MakeFile(folder_ + L"\\a.txt");
         MakeFile(folder_ + L"\\日本語.txt");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "ole/DropEffects.h"
 #include "ole/FileDataFormat.h"
 #include "ole/win32/ClipboardMedia.h"
 #include "ole/win32/DropFileSource.h"
@@ -10,8 +11,6 @@
 
 namespace nesk {
 namespace {
-
-constexpr uint32_t kDropEffectCopy = 1;
 
 FormatBytes BytesOfText(const std::wstring& text)
 {
@@ -67,8 +66,9 @@ void CopyFilesToClipboard(HWND owner, const std::vector<std::wstring>& files, co
     for (auto kind : {TClipboardFormatKind::UnicodeFilename, TClipboardFormatKind::AnsiFilename})
         if (std::optional<FormatBytes> name = FileFormatBytes(kind, files))
             formats.emplace_back(kind, std::move(*name));
-    FormatBytes effect(sizeof kDropEffectCopy);
-    std::memcpy(effect.data(), &kDropEffectCopy, sizeof kDropEffectCopy);
+    const uint32_t copy = kDropEffectCopy;
+    FormatBytes effect(sizeof copy);
+    std::memcpy(effect.data(), &copy, sizeof copy);
     formats.emplace_back(TClipboardFormatKind::PreferredDropEffect, std::move(effect));
 
     ClipboardForWriting clipboard(owner);
