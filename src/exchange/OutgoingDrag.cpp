@@ -1,5 +1,7 @@
 #include "exchange/OutgoingDrag.h"
 
+#include <cstdlib>
+
 #include "commands/ItemPaths.h"
 
 namespace nesk {
@@ -57,6 +59,16 @@ std::vector<std::wstring> ContextMenuFiles(const std::vector<std::wstring>& sele
         if (IsUsablePath(item) && Exists(item, probes))
             files.push_back(item);
     return files;
+}
+
+LeftPress DecideLeftPress(bool onRow, bool rowSelected, bool shift, bool ctrl)
+{
+    return onRow && rowSelected && !shift && !ctrl ? LeftPress::WaitForDrag : LeftPress::ListSelects;
+}
+
+bool BeyondDragDistance(int dx, int dy, int width, int height)
+{
+    return 2 * std::abs(dx) > width || 2 * std::abs(dy) > height;
 }
 
 }  // namespace nesk

@@ -35,4 +35,15 @@ OutgoingDrag PlanOutgoingDrag(const std::vector<std::wstring>& selected, const s
 // The selected items the shell's menu is built for: those that exist, in list order.
 std::vector<std::wstring> ContextMenuFiles(const std::vector<std::wstring>& selected, const OutgoingProbes& probes);
 
+// What a left press in the list does. A press on a row that is already selected, without
+// Shift or Ctrl, may be the start of a drag of the whole selection, so the list must not
+// narrow the selection to that row yet: it waits, and selects the row alone only when the
+// button comes up without a drag. Every other press selects as the list always does.
+enum class LeftPress { ListSelects, WaitForDrag };
+LeftPress DecideLeftPress(bool onRow, bool rowSelected, bool shift, bool ctrl);
+
+// Whether the mouse has left the system's drag rectangle (`width` × `height`, centred on the
+// press) since the press.
+bool BeyondDragDistance(int dx, int dy, int width, int height);
+
 }  // namespace nesk

@@ -1,5 +1,6 @@
 #include "chrome/win32/Toolbar.h"
 
+#include <oleacc.h>
 #include <uxtheme.h>
 
 #include <algorithm>
@@ -7,8 +8,10 @@
 
 #include "chrome/CommandIds.h"
 #include "chrome/Dpi.h"
+#include "chrome/win32/Accessibility.h"
 #include "chrome/win32/Pictures.h"
 #include "chrome/win32/Theme.h"
+#include "platform/win32/Guarded.h"
 #include "platform/win32/Handles.h"
 
 namespace nesk {
@@ -72,16 +75,110 @@ const ButtonSpec* SpecOf(int id)
     return nullptr;
 }
 
+// The buttons as a screen reader hears them: by their hints, not by their captions, which are
+// only accelerator letters.
+class ToolbarParts : public IAccessibleParts {
+public:
+    explicit ToolbarParts(HWND toolbar) : toolbar_(toolbar), accessibility_(*this) {}
+
+    LRESULT Answer(WPARAM wParam, LPARAM lParam) { return accessibility_.Answer(toolbar_, wParam, lParam, OBJID_CLIENT); }
+
+    int PartCount() override
+    {
+        int parts = 0;
+        for (int index = 0, count = ButtonCount(); index < count; ++index)
+            parts += Button(index).fsStyle & BTNS_SEP ? 0 : 1;
+        return parts;
+    }
+    std::wstring PartName(int part) override
+    {
+        const wchar_t* hint = ToolbarHint(Button(ButtonIndex(part)).idCommand);
+        return hint ? hint : L"";
+    }
+    long PartRole(int part) override
+    {
+        BYTE style = Button(ButtonIndex(part)).fsStyle;
+        if (style & BTNS_CHECK)
+            return ROLE_SYSTEM_CHECKBUTTON;
+        return style & BTNS_DROPDOWN ? ROLE_SYSTEM_BUTTONDROPDOWN : ROLE_SYSTEM_PUSHBUTTON;
+    }
+    long PartState(int part) override
+    {
+        BYTE state = Button(ButtonIndex(part)).fsState;
+        long bits = STATE_SYSTEM_FOCUSABLE;
+        if (!(state & TBSTATE_ENABLED))
+            bits |= STATE_SYSTEM_UNAVAILABLE;
+        if (state & TBSTATE_CHECKED)
+            bits |= STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED;
+        if (SendMessageW(toolbar_, TB_GETHOTITEM, 0, 0) == ButtonIndex(part))
+            bits |= STATE_SYSTEM_HOTTRACKED;
+        return bits;
+    }
+    RECT PartScreenRect(int part) override
+    {
+        RECT rect{};
+        SendMessageW(toolbar_, TB_GETITEMRECT, ButtonIndex(part), reinterpret_cast<LPARAM>(&rect));
+        MapWindowPoints(toolbar_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+    std::wstring PartShortcut(int part) override
+    {
+        const ButtonSpec* spec = SpecOf(Button(ButtonIndex(part)).idCommand);
+        wchar_t letter = spec ? AcceleratorOf(spec->caption) : 0;
+        return letter ? std::wstring(L"Alt+") + letter : std::wstring();
+    }
+    bool DoPartAction(int part) override
+    {
+        int id = Button(ButtonIndex(part)).idCommand;
+        // Posted: a screen reader calls from another process and waits for the answer.
+        return PostMessageW(GetParent(toolbar_), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(toolbar_)) != FALSE;
+    }
+
+private:
+    int ButtonCount() { return static_cast<int>(SendMessageW(toolbar_, TB_BUTTONCOUNT, 0, 0)); }
+    TBBUTTON Button(int index)
+    {
+        TBBUTTON button{};
+        SendMessageW(toolbar_, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button));
+        return button;
+    }
+    // The toolbar's index of a part's button: separators are no parts.
+    int ButtonIndex(int part)
+    {
+        for (int index = 0, count = ButtonCount(); index < count; ++index)
+            if (!(Button(index).fsStyle & BTNS_SEP) && part-- == 0)
+                return index;
+        return -1;
+    }
+
+    HWND toolbar_;
+    TAccessibility accessibility_;
+};
+
+constexpr wchar_t kPartsProperty[] = L"Nesk.ToolbarParts";
+
 WNDPROC toolbarClassProc = nullptr;
 
 // Subclassed the plain way: the common controls' helper is slow under Wine.
 LRESULT CALLBACK ToolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_ERASEBKGND) {
+    auto* parts = static_cast<ToolbarParts*>(GetPropW(toolbar, kPartsProperty));
+    switch (message) {
+    case WM_ERASEBKGND: {
         RECT client;
         GetClientRect(toolbar, &client);
         FillSolid(reinterpret_cast<HDC>(wParam), client, theme::kToolbarBackground);
         return TRUE;
+    }
+    case WM_GETOBJECT:
+        if (LRESULT answer = parts ? Guarded<LRESULT>(0, [&] { return parts->Answer(wParam, lParam); }) : 0)
+            return answer;
+        break;
+    case WM_NCDESTROY:
+        RemovePropW(toolbar, kPartsProperty);
+        delete parts;
+        break;
     }
     return CallWindowProcW(toolbarClassProc, toolbar, message, wParam, lParam);
 }
@@ -180,6 +277,7 @@ HWND CreateMainToolbar(HWND parent, HIMAGELIST images, HFONT font, HWND tooltip,
     SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(0, Px(toolbar, kButtonHeight)));
     SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
     WidenButtonsForTheirDrawing(toolbar, font);
+    SetPropW(toolbar, kPartsProperty, new ToolbarParts(toolbar));
     toolbarClassProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ToolbarProc)));
     DarkenToolbar(toolbar);

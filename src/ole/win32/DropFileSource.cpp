@@ -14,8 +14,8 @@ IdListBytes BytesOf(const UniquePidl& list)
     return CopyIdList(reinterpret_cast<const uint8_t*>(list.get()));
 }
 
-// "Shell IDList Array": the files relative to the deepest folder they all share. Nothing when
-// the namespace cannot parse one of them (or its folder): the target takes another format.
+}  // namespace
+
 std::optional<FormatBytes> ShellIdListArray(const std::vector<std::wstring>& files)
 {
     std::vector<IdListBytes> folders, lists;
@@ -35,8 +35,6 @@ std::optional<FormatBytes> ShellIdListArray(const std::vector<std::wstring>& fil
         return std::nullopt;
     return BuildCida(cida);
 }
-
-}  // namespace
 
 class TDropFileSource::Impl : public TCustomDropSource {
 public:

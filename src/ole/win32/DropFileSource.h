@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "ole/ClipboardBytes.h"
 #include "ole/DragRules.h"
 
 namespace nesk {
+
+// "Shell IDList Array": the files relative to the deepest folder they all share. Nothing when
+// the namespace cannot parse one of them (or its folder): the reader takes another format.
+std::optional<FormatBytes> ShellIdListArray(const std::vector<std::wstring>& files);
 
 class TDropFileSource {
 public:

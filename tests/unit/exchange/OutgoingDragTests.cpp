@@ -80,5 +80,32 @@ TEST(OutgoingDrag, SelectionsSplitIntoLinkDragsAndOneFileDrag)
     EXPECT_TRUE(ContextMenuFiles({L"C:\\missing", L"x\x01"}, disk.Probes()).empty());
 }
 
+// A left press waits for a drag only where the list would otherwise throw away a selection the
+// user may be about to drag; a drag starts once the mouse leaves the drag rectangle.
+TEST(OutgoingDrag, LeftPressesWaitForADragOnlyOnASelectedRowWithoutModifiers)
+{
+    struct Case {
+        bool onRow, selected, shift, ctrl;
+        LeftPress press;
+    } cases[] = {
+        {true, true, false, false, LeftPress::WaitForDrag},
+        {true, false, false, false, LeftPress::ListSelects},
+        {true, true, true, false, LeftPress::ListSelects},
+        {true, true, false, true, LeftPress::ListSelects},
+        {true, false, true, true, LeftPress::ListSelects},
+        {false, false, false, false, LeftPress::ListSelects},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecideLeftPress(c.onRow, c.selected, c.shift, c.ctrl), c.press)
+            << c.onRow << c.selected << c.shift << c.ctrl;
+
+    struct Move {
+        int dx, dy;
+        bool beyond;
+    } moves[] = {{0, 0, false}, {2, 2, false}, {-2, -2, false}, {3, 0, true}, {0, -3, true}, {-3, 1, true}};
+    for (const auto& m : moves)
+        EXPECT_EQ(BeyondDragDistance(m.dx, m.dy, 4, 4), m.beyond) << m.dx << "," << m.dy;
+}
+
 }  // namespace
 }  // namespace nesk::testing
