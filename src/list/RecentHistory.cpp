@@ -6,11 +6,13 @@ namespace nesk {
 
 void PruneRecent(std::vector<std::wstring>& recent)
 {
-    for (size_t i = recent.size(); i-- > 0;)
-        if (!ProbeFile(recent[i]))
-            recent.erase(recent.begin() + static_cast<std::ptrdiff_t>(i));
-    if (recent.size() > kRecentShown)
-        recent.resize(kRecentShown);
+    // The first ten entries whose file is there are what stays; a history file of any length
+    // costs no more probes than it takes to find them.
+    std::vector<std::wstring> kept;
+    for (size_t i = 0; i < recent.size() && kept.size() < kRecentShown; ++i)
+        if (ProbeFile(recent[i]))
+            kept.push_back(std::move(recent[i]));
+    recent = std::move(kept);
 }
 
 std::vector<std::wstring> RecentMenuEntries(const std::vector<std::wstring>& recent)

@@ -12,8 +12,8 @@ constexpr size_t kRecentShown = 10;
 // a new window (tags 10-19).
 constexpr int kRecentMenuTags = 2 * static_cast<int>(kRecentShown);
 
-// Entries whose file is gone are dropped first (checked from the last to the first), then
-// everything after the tenth.
+// The first ten entries whose file is there, in their order; entries after the tenth kept one
+// are never probed.
 void PruneRecent(std::vector<std::wstring>& recent);
 
 // The entries both history submenus show, in order: the first ten.
