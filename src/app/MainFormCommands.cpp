@@ -298,7 +298,7 @@ void TMainForm::TBClearClick()
     // Only the link files we wrote ourselves are deleted; a file that another window already
     // deleted, or that cannot be deleted, leaves just the item to remove.
     for (const auto& file : removal.ownLinkFiles)
-        if (ProbeFile(file))
+        if (MayDeleteShortcutFile(file, DataFolder(), Fs()))
             Fs().DeleteFile(file);
     RemoveRows(removal.rows);
     RebuildIcons();

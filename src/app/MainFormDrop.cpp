@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 
 #include "app/DataFolder.h"
+#include "commands/ItemPaths.h"
 #include "exchange/DropRules.h"
 #include "exchange/ShortcutFiles.h"
 #include "exchange/win32/ClipboardFiles.h"
@@ -74,7 +75,7 @@ void TMainForm::OpenDroppedListFile(const std::wstring& path)
 
 void TMainForm::AddDroppedPaths(const std::vector<std::wstring>& names)
 {
-    ListBoxFile = SortedIgnoringCase(names);
+    ListBoxFile = SortedIgnoringCase(NamesToTakeIn(names));
     if (ListBoxFile.empty())
         return;
     int row = ListRowAtCursor();
@@ -161,7 +162,7 @@ int TMainForm::ListRowAt(POINT point) const
 void TMainForm::ReadClipboardFiles()
 {
     ListBoxClip.clear();
-    ListBoxClip = SortedIgnoringCase(ReadClipboardFileNames(hwnd_));
+    ListBoxClip = SortedIgnoringCase(NamesToTakeIn(ReadClipboardFileNames(hwnd_)));
 }
 
 void TMainForm::TBClipClick()

@@ -1,5 +1,7 @@
 #include "commands/ItemPaths.h"
 
+#include "platform/NameRules.h"
+
 namespace nesk {
 namespace {
 
@@ -29,10 +31,49 @@ bool IsShortcutItem(const std::wstring& item, const std::wstring& dataFolder)
     // including the last backslash is what must equal the data folder.
     std::wstring folder = item.substr(0, slash + 1);
     std::wstring name = item.substr(slash + 1);
+    // The name must be one plain file name: the system would resolve "/" and ".." into
+    // another folder, stop at a NUL, and open a stream or a device after ":".
+    for (wchar_t ch : name)
+        if (IsForbiddenInName(ch) || ch == L'\0')
+            return false;
+    if (IsReservedDeviceName(name))
+        return false;
     size_t dot = name.rfind(L'.');
     if (dot == std::wstring::npos)
         return false;
     return EqualAsciiIgnoreCase(name.substr(dot), L".url") && EqualAsciiIgnoreCase(folder, dataFolder);
+}
+
+bool MayDeleteShortcutFile(const std::wstring& item, const std::wstring& dataFolder, IFileSystem& fs)
+{
+    if (!IsShortcutItem(item, dataFolder))
+        return false;
+    AttributeResult attributes = fs.GetAttributes(item);
+    if (!attributes.ok || (attributes.attributes & (kAttrDirectory | kAttrReparsePoint)))
+        return false;
+    FindResult found = fs.FindFirst(item);
+    return found.found && !(found.attributes & (kAttrDirectory | kAttrReparsePoint)) &&
+           EqualAsciiIgnoreCase(found.name, item.substr(dataFolder.size()));
+}
+
+bool MayTakeIn(const std::wstring& name)
+{
+    if (name.empty() || !FitsPathLimit(name))
+        return false;
+    for (wchar_t ch : name)
+        if (ch == L'\0' || IsControlInName(ch))
+            return false;
+    return true;
+}
+
+std::vector<std::wstring> NamesToTakeIn(const std::vector<std::wstring>& names)
+{
+    std::vector<std::wstring> taken;
+    taken.reserve(names.size());
+    for (const auto& name : names)
+        if (MayTakeIn(name))
+            taken.push_back(name);
+    return taken;
 }
 
 bool MayOpen(const std::wstring& item)

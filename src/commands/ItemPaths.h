@@ -5,12 +5,27 @@
 #include <string>
 
 #include "commands/ItemCommands.h"
+#include "platform/FileSystem.h"
 
 namespace nesk {
 
-// An item naming a ".url" file directly in the data folder (`dataFolder` ends with "\"), in
-// any ASCII letter case. Never fails: a text that is no path at all is simply not one.
+// An item naming a ".url" file directly in the data folder (`dataFolder`, canonical, ends with
+// "\"), in any ASCII letter case. Decided on the path the system would open: a text with "/",
+// a NUL or another control character, a stream or device part (":"), or a device name is not
+// one, whatever its ends look like. Never fails: a text that is no path at all is simply not one.
 bool IsShortcutItem(const std::wstring& item, const std::wstring& dataFolder);
+
+// Whether the link file of a removed shortcut item is deleted with it: a shortcut item whose
+// file is there as a plain file (no folder, no link), under the very name the item gives (not
+// under an 8.3 alias, which may stand for a name that does not end in ".url").
+bool MayDeleteShortcutFile(const std::wstring& item, const std::wstring& dataFolder, IFileSystem& fs);
+
+// Whether a dropped or pasted name may become an item: not empty, no control character (a line
+// break would split the item in two at the next load) and short enough for the system's path
+// functions. Names that fail are left out before any path function sees them.
+bool MayTakeIn(const std::wstring& name);
+// The names that MayTakeIn, in their order.
+std::vector<std::wstring> NamesToTakeIn(const std::vector<std::wstring>& names);
 
 // Whether a text may be handed to the shell to open at all: not empty, not blanks only, and
 // free of control characters (the shell would cut such a text at the control character and

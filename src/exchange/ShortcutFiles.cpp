@@ -2,6 +2,7 @@
 
 #include "list/TextFile.h"
 #include "platform/FileSystem.h"
+#include "platform/NameRules.h"
 #include "platform/Probes.h"
 
 namespace nesk {
@@ -11,25 +12,7 @@ constexpr size_t kMaxNameLength = 128;
 
 wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
-bool IsForbiddenInName(wchar_t c)
-{
-    return static_cast<uint32_t>(c) < 0x20 || std::wstring_view(L"\"*/:<>?\\|").find(c) != std::wstring_view::npos;
-}
-
 }  // namespace
-
-bool IsReservedDeviceName(const std::wstring& name)
-{
-    std::wstring stem = name.substr(0, name.find(L'.'));
-    while (!stem.empty() && (stem.back() == L' ' || stem.back() == L'.'))
-        stem.pop_back();
-    for (auto& c : stem)
-        c = AsciiUpper(c);
-    if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL")
-        return true;
-    return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'1' &&
-           stem[3] <= L'9';
-}
 
 std::wstring ShortcutNameFromTitle(const std::wstring& title)
 {
@@ -37,11 +20,12 @@ std::wstring ShortcutNameFromTitle(const std::wstring& title)
     int hyphen = LastCharPos(L'-', name);
     if (hyphen > 3)
         name.resize(static_cast<size_t>(hyphen) - 2);
-    if (name.size() > kMaxNameLength)
-        name.resize(kMaxNameLength);
-    for (auto& c : name)
-        if (IsForbiddenInName(c))
-            c = L'_';
+    // Counted in UTF-16 units as Windows counts them, but never through the middle of a pair:
+    // half a pair is no character, and no file can be created with it.
+    name = CutOnWholeCharacter(name, kMaxNameLength);
+    for (size_t i = 0; i < name.size(); ++i)
+        if (IsForbiddenInName(name[i]) || IsLoneSurrogateAt(name, i))
+            name[i] = L'_';
     if (IsReservedDeviceName(name + L".url"))
         name.insert(0, L"_");
     return name;
@@ -49,7 +33,7 @@ std::wstring ShortcutNameFromTitle(const std::wstring& title)
 
 std::vector<std::wstring> InternetShortcutLines(const std::wstring& address)
 {
-    return {L"[InternetShortcut]", L"URL=" + address};
+    return {L"[InternetShortcut]", L"URL=" + UpToFirstControl(address)};
 }
 
 std::wstring ReadShortcutAddress(const std::wstring& path)
@@ -81,8 +65,10 @@ std::wstring ShortcutPathFor(const std::wstring& dataFolder, const std::wstring&
 }
 
 std::optional<std::wstring> WriteShortcutFile(const std::wstring& dataFolder, const std::wstring& title,
-                                              const std::wstring& address)
+                                              const std::wstring& dropped)
 {
+    // What is read back from the file is what decides whether an existing file is this link's.
+    const std::wstring address = UpToFirstControl(dropped);
     std::wstring path = ShortcutPathFor(dataFolder, title, address);
     if (!SaveTextFile(InternetShortcutLines(address), path, TextEncoding::Utf16LE))
         return std::nullopt;

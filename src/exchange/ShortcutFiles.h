@@ -10,13 +10,12 @@ namespace nesk {
 
 // The title as a file name without its ".url": a browser's " - <browser name>" tail cut at the
 // last hyphen (when it stands after the third character), at most 128 characters, characters
-// that file names cannot hold as "_", and a name Windows keeps for a device made harmless.
+// that file names cannot hold (and halves of surrogate pairs) as "_", and a name Windows keeps
+// for a device (IsReservedDeviceName) made harmless.
 std::wstring ShortcutNameFromTitle(const std::wstring& title);
 
-// True for CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 in any letter case, also with an
-// extension or with blanks and dots before one: Windows opens the device for such a name.
-bool IsReservedDeviceName(const std::wstring& name);
-
+// The file's two lines; the address ends at its first control character, so that nothing it
+// carries becomes a line of its own.
 std::vector<std::wstring> InternetShortcutLines(const std::wstring& address);
 
 // The address of an Internet Shortcut file as the program writes it (UTF-16LE): the rest of

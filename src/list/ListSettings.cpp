@@ -1,6 +1,8 @@
 #include "list/ListSettings.h"
 
 #include "list/TextFile.h"
+#include "platform/NameRules.h"
+#include "platform/Services.h"
 
 namespace nesk {
 namespace {
@@ -25,7 +27,13 @@ SettingsPlace ChooseSettingsPlace(const std::wstring& listFile, bool listFileExi
 {
     if (!listFileExists)
         return {kDefaultSettingsFileName, kDefaultSettingsSection};
-    return {NameWithoutExtension(listFile) + L".ini", FolderOfPath(listFile)};
+    // Named after the file the system opens for the list's text ("/", "." and ".." resolved),
+    // and never more than one plain name: whatever the text, the settings file lies directly
+    // in the data folder.
+    std::wstring full = Fs().FullPath(listFile);
+    if (full.empty())
+        full = listFile;
+    return {OwnFileName(NameWithoutExtension(full) + L".ini"), FolderOfPath(full)};
 }
 
 StoredSettings ReadStoredSettings(const IniFile& ini, const std::wstring& section)

@@ -18,7 +18,8 @@ struct SettingsPlace {
 };
 
 // A named list file that exists keeps its settings in "<name without extension>.ini" under the
-// folder that holds it (a drive root keeps its backslash); anything else uses "Nesk.ini",
+// folder that holds it (a drive root keeps its backslash), both taken from the list's full
+// path; the name is made one plain file name (OwnFileName). Anything else uses "Nesk.ini",
 // section "Window".
 SettingsPlace ChooseSettingsPlace(const std::wstring& listFile, bool listFileExists);
 

@@ -23,15 +23,17 @@ void PruneRecent(std::vector<std::wstring>& recent) { PruneRecentChanges(recent)
 
 std::vector<RecentChange> PruneRecentChanges(std::vector<std::wstring>& recent)
 {
+    // The first ten entries whose file is there are what stays; a history file of any length
+    // costs no more probes than it takes to find them.
     std::vector<RecentChange> gone;
-    for (size_t i = recent.size(); i-- > 0;) {
-        if (!ProbeFile(recent[i])) {
-            gone.push_back(RecentChange{RecentChange::Kind::Removed, recent[i]});
-            recent.erase(recent.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    std::vector<std::wstring> kept;
+    for (size_t i = 0; i < recent.size() && kept.size() < kRecentShown; ++i) {
+        if (ProbeFile(recent[i]))
+            kept.push_back(std::move(recent[i]));
+        else
+            gone.push_back(RecentChange{RecentChange::Kind::Removed, std::move(recent[i])});
     }
-    if (recent.size() > kRecentShown)
-        recent.resize(kRecentShown);
+    recent = std::move(kept);
     return gone;
 }
 

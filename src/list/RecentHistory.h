@@ -27,8 +27,8 @@ struct RecentChange {
 // letter case) and cut after the tenth entry: the file never holds more than the menus show.
 std::vector<std::wstring> MergeRecentChanges(std::vector<std::wstring> onDisk, const std::vector<RecentChange>& changes);
 
-// Entries whose file is gone are dropped first (checked from the last to the first), then
-// everything after the tenth.
+// The first ten entries whose file is there, in their order; entries after the tenth kept one
+// are never probed.
 void PruneRecent(std::vector<std::wstring>& recent);
 // The same, telling which entries went because their file is gone, as changes for the file.
 std::vector<RecentChange> PruneRecentChanges(std::vector<std::wstring>& recent);

@@ -4,6 +4,7 @@
 
 #include "list/ListFile.h"
 #include "list/TextFile.h"
+#include "platform/NameRules.h"
 #include "platform/Probes.h"
 #include "platform/Services.h"
 
@@ -47,7 +48,8 @@ std::wstring RecoveryListName(const std::wstring& base, const LocalMinute& when,
     std::wstring name = base + L" (recovered " + std::to_wstring(when.year) + L"-" + TwoDigits(when.month) + L"-" +
                         TwoDigits(when.day) + L" " + TwoDigits(when.hour) + L"." + TwoDigits(when.minute) + L")";
     if (copy > 1) name += L" (" + std::to_wstring(copy) + L")";
-    return name + kListExtension;
+    // The base comes from a list's text, which may hold "/" or ":": the name stays one plain file.
+    return OwnFileName(name + kListExtension);
 }
 
 ListRecovery::Outcome ListRecovery::Recover(const std::wstring& listFile, const std::wstring& listName,

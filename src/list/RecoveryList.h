@@ -17,7 +17,8 @@ struct LocalMinute {
 // name without ".Nesk.log" (or the whole file name when it has another ending).
 std::wstring RecoveryBaseName(const std::wstring& listFile);
 // "<base> (recovered 2026-12-11 15.32).Nesk.log"; `copy` 2 and up adds " (2)" before the
-// extension, for a name another window took within the same minute.
+// extension, for a name another window took within the same minute. Always one plain file name
+// (OwnFileName), whatever the base holds.
 std::wstring RecoveryListName(const std::wstring& base, const LocalMinute& when, int copy = 1);
 
 // What one window knows about the lists it could not write.

@@ -5,6 +5,7 @@
 
 #include "platform/DropFilesBlock.h"
 #include "list/TextFile.h"
+#include "platform/NameRules.h"
 #include "platform/Services.h"
 #include "platform/Unicode.h"
 
@@ -83,10 +84,8 @@ std::optional<S> AddressInLines(const std::vector<S>& lines, const S& section, c
     for (size_t i = at + 1; i < lines.size(); ++i) {
         if (!lines[i].empty() && lines[i][0] == '[')
             return std::nullopt;
-        if (StartsWithIgnoringCase(lines[i], key)) {
-            S value = lines[i].substr(key.size());
-            return value.substr(0, value.find(static_cast<typename S::value_type>(0)));
-        }
+        if (StartsWithIgnoringCase(lines[i], key))
+            return UpToFirstControl(lines[i].substr(key.size()));
     }
     return std::nullopt;
 }
@@ -146,11 +145,16 @@ struct Assigner {
         }
     }
 
+    // Whatever the source, an address ends at its first control character: a line break in
+    // it would put lines of the source's choosing into the shortcut file.
     bool TakeAddress(std::optional<std::string> address)
     {
-        if (!address || address->empty())
+        if (!address)
             return false;
-        link.URL = std::move(*address);
+        std::string cut = UpToFirstControl(*address);
+        if (cut.empty())
+            return false;
+        link.URL = std::move(cut);
         return true;
     }
 
@@ -177,7 +181,7 @@ struct Assigner {
 
 FormatBytes InternetShortcutContents(const std::string& url)
 {
-    std::string text = std::string(kSectionLine) + "\r\nURL=" + url + "\r\n";
+    std::string text = std::string(kSectionLine) + "\r\nURL=" + UpToFirstControl(url) + "\r\n";
     return FormatBytes(text.begin(), text.end());
 }
 
@@ -243,7 +247,7 @@ URLReadResult ReadURLData(IFormatReader& reader, const std::vector<TClipboardFor
     link.Clear();
     bool any = false;
     if (auto wide = reader.Read(K::UnicodeURL)) {
-        std::wstring address = ReadUnicodeText(wide->data(), wide->size());
+        std::wstring address = UpToFirstControl(ReadUnicodeText(wide->data(), wide->size()));
         if (!address.empty()) {
             link.URL = EncodeURLForCodePage(address);
             any = true;

@@ -56,13 +56,14 @@ enum class URLReadResult {
 };
 
 // Fills `link` from the formats in `compatible` order while an address or a title is missing;
-// the wide address, when offered, is taken before all of them.
+// the wide address, when offered, is taken before all of them. Every address ends at its first
+// control character.
 URLReadResult ReadURLData(IFormatReader& reader, const std::vector<TClipboardFormatKind>& compatible,
                           const ShortcutFileReader& readFile, TURLDataFormat& link);
 
 // The address in an Internet Shortcut text (a byte-order mark selects the encoding, otherwise
-// the ANSI code page): the first "URL=" line of the "[InternetShortcut]" section. Nothing when
-// there is no such line.
+// the ANSI code page): the first "URL=" line of the "[InternetShortcut]" section, up to its
+// first control character. Nothing when there is no such line.
 std::optional<std::string> ReadInternetShortcutText(const uint8_t* data, size_t size);
 
 // An address for the 8-bit world: every character the ANSI code page holds as it is, every

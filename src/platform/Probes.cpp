@@ -1,5 +1,9 @@
 #include "platform/Probes.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/NameRules.h"
 #include "platform/Services.h"
 
 namespace nesk {
@@ -102,16 +106,45 @@ bool ExistsOnAnsweringDrive(const std::wstring& path, uint32_t* attributeError)
 
 std::wstring ExactCasePath(const std::wstring& path)
 {
+    // A text longer than any path is no path; the system's path functions are not even asked.
+    if (!FitsPathLimit(path))
+        return path;
     IFileSystem& fs = Fs();
     std::wstring p = fs.FullPath(path);
-    std::wstring r;
-    for (size_t slash = p.rfind(L'\\'); slash != std::wstring::npos && slash + 1 >= 3;
-         slash = p.rfind(L'\\')) {
-        FindResult f = fs.FindFirst(p);
-        r = L"\\" + (f.found ? f.name : p.substr(slash + 1)) + r;
-        p.erase(slash);
+    if (!FitsPathLimit(p))
+        return p;
+    // The separators after the root ("C:", "\\server\share"), in order. The prefix up to each
+    // following one (and the whole path) is looked up once, from the root down; below a
+    // component that is not found nothing can be, so the rest stays as given. The spelling is
+    // built as it goes: the work is linear in the length, whatever the number of components.
+    size_t rootEnd = 0;
+    if (p.rfind(L"\\\\", 0) == 0) {
+        size_t server = p.find(L'\\', 2);
+        rootEnd = server == std::wstring::npos ? p.size() : std::min(p.size(), p.find(L'\\', server + 1));
+    } else {
+        rootEnd = std::min(p.size(), p.find(L'\\'));
     }
-    return p + r;
+    std::vector<size_t> ends{rootEnd};
+    for (size_t at = p.find(L'\\', rootEnd + 1); at != std::wstring::npos && rootEnd < p.size();
+         at = p.find(L'\\', at + 1))
+        ends.push_back(at);
+    if (rootEnd < p.size())
+        ends.push_back(p.size());
+    std::wstring r = p.substr(0, rootEnd);
+    std::wstring prefix = r;
+    r.reserve(p.size());
+    prefix.reserve(p.size());
+    for (size_t i = 0; i + 1 < ends.size(); ++i) {
+        prefix.append(p, ends[i], ends[i + 1] - ends[i]);
+        FindResult f = fs.FindFirst(prefix);
+        if (!f.found) {
+            r.append(p, ends[i], std::wstring::npos);
+            return r;
+        }
+        r += L'\\';
+        r += f.name;
+    }
+    return r;
 }
 
 }  // namespace nesk

@@ -13,7 +13,10 @@ bool ProbeFile(const std::wstring& path);
 // attribute read for both. `attributeError` gets that read's error code (0 when it succeeded).
 // May throw where the file system does; the probes above never do.
 bool ExistsOnAnsweringDrive(const std::wstring& path, uint32_t* attributeError);
-// Call only between DisableRedirection and RevertRedirection.
+// The full path with each component as stored on disk, looked up from the root down; the part
+// below the first component not found stays as given, and a text longer than the system's path
+// limit comes back untouched without a lookup. Call only between DisableRedirection and
+// RevertRedirection.
 std::wstring ExactCasePath(const std::wstring& path);
 
 }  // namespace nesk

@@ -44,6 +44,18 @@ bool IsUncShareRoot(const std::wstring& path)
            !StartsWith(text, L"\\\\\\");
 }
 
+std::wstring WithSingleSeparators(const std::wstring& path)
+{
+    std::wstring single;
+    single.reserve(path.size());
+    size_t start = StartsWith(path, L"\\\\") ? 2 : 0;
+    single.append(path, 0, start);
+    for (size_t i = start; i < path.size(); ++i)
+        if (path[i] != L'\\' || single.empty() || single.back() != L'\\' || single.size() <= start)
+            single += path[i];
+    return single;
+}
+
 std::wstring ParentFolderPath(const std::wstring& path)
 {
     size_t last = path.rfind(L'\\');

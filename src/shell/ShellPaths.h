@@ -15,6 +15,11 @@ bool IsUncServerRoot(const std::wstring& path);
 // "\\server\share", with or without one trailing backslash; never a text starting with "\\\".
 bool IsUncShareRoot(const std::wstring& path);
 
+// The path with every run of backslashes after its start made one, as the file system reads it
+// ("C:\a\\b" is "C:\a\b"); the two that begin a network path stay. The shell's parser refuses
+// the doubled spelling.
+std::wstring WithSingleSeparators(const std::wstring& path);
+
 // The folder a path lies in, as the namespace parses it: the path without its last component,
 // a root keeping its backslash ("C:\a.txt" gives "C:\"). Empty when there is no backslash.
 std::wstring ParentFolderPath(const std::wstring& path);

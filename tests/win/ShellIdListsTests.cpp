@@ -95,6 +95,52 @@ TEST(ShellIdLists, FilesOfTwoFoldersGiveNothing)
     EXPECT_TRUE(items.empty());
 }
 
+// The 8.3 name of a folder or file and a doubled separator name the same items as the long
+// spelling: the menu is given for them, on those very items.
+TEST(ShellIdLists, OtherSpellingsOfPathsThatAreThereGiveTheirItems)
+{
+    std::wstring folder = FreshFolder(L"nesk-ids-spellings");
+    std::wstring inner = folder + L"\\Long folder name";
+    MakeFolder(inner);
+    std::wstring longFile = inner + L"\\a long file name.txt";
+    MakeFile(longFile);
+    MakeFile(inner + L"\\b.txt");
+    wchar_t buffer[MAX_PATH];
+    DWORD length = GetShortPathNameW(longFile.c_str(), buffer, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+    std::wstring shortFile(buffer, length);
+    ASSERT_FALSE(SamePath(shortFile, longFile)) << "this system gives no short names";
+    std::wstring shortInner = shortFile.substr(0, shortFile.rfind(L'\\'));
+
+    struct Case {
+        std::vector<std::wstring> paths;
+        std::vector<std::wstring> names;  // the long paths of the items found
+    } cases[] = {
+        {{shortFile}, {longFile}},
+        {{shortInner + L"\\b.txt"}, {inner + L"\\b.txt"}},
+        {{inner + L"\\\\b.txt"}, {inner + L"\\b.txt"}},
+        {{folder + L"\\\\Long folder name\\b.txt"}, {inner + L"\\b.txt"}},
+        {{longFile, shortInner + L"\\b.txt", inner + L"\\\\b.txt"}, {longFile, inner + L"\\b.txt", inner + L"\\b.txt"}},
+        {{shortFile, inner + L"\\b.txt"}, {longFile, inner + L"\\b.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paths.front().size());
+        ComPtr<IShellFolder> shellFolder;
+        TPItemIDListArray items;
+        ASSERT_TRUE(GetFolderAndItems(c.paths, shellFolder, items));
+        ASSERT_EQ(items.size(), c.names.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_PRED2(SamePath, ParsingName(shellFolder.Get(), items[i].get()), c.names[i]) << i;
+    }
+    // Another spelling still names only its own item: a file of another folder stays refused.
+    std::wstring other = FreshFolder(L"nesk-ids-spellings-other");
+    MakeFile(other + L"\\b.txt");
+    ComPtr<IShellFolder> shellFolder;
+    TPItemIDListArray items;
+    EXPECT_FALSE(GetFolderAndItems({shortFile, other + L"\\b.txt"}, shellFolder, items));
+}
+
 TEST(ShellIdLists, ADriveRootFirstIsThatDriveInMyComputerAlone)
 {
     ComPtr<IShellFolder> folder;

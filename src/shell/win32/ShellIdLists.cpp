@@ -71,6 +71,31 @@ std::wstring ParsingPath(IShellFolder* folder, const ITEMIDLIST* child)
     return std::wstring(text);
 }
 
+bool SameIdList(IShellFolder* desktop, const ITEMIDLIST* a, const ITEMIDLIST* b)
+{
+    HRESULT order = desktop->CompareIDs(SHCIDS_CANONICALONLY, a, b);
+    return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
+}
+
+// The child list, in the folder whose absolute list is `parent`, of the item `path` names; null
+// when the path names no item of that folder. One item has many spellings (8.3 names, doubled
+// separators, letter case), so the identifier lists decide, not the texts: the path is parsed
+// whole, and what holds its last item must be that folder. The shell parses a path of
+// MAX_PATH or more only cut short, onto another item, so such a path must also be spelled as
+// the shell names the item found.
+UniquePidl ChildOfFolder(IShellFolder* desktop, const ITEMIDLIST* parent, IShellFolder* folder, const std::wstring& path)
+{
+    UniquePidl whole = ParseIn(desktop, path);
+    if (!whole || IdListItemCount(Bytes(whole.get())) == 0)
+        return nullptr;
+    UniquePidl child = CloneFirstIdListItem(ILFindLastID(whole.get()));
+    if (!child || !ILRemoveLastID(whole.get()) || !SameIdList(desktop, whole.get(), parent))
+        return nullptr;
+    if (path.size() >= MAX_PATH && !SamePathText(ParsingPath(folder, child.get()), path))
+        return nullptr;
+    return child;
+}
+
 bool DriveRootInMyComputer(IShellFolder* desktop, const std::wstring& root, ComPtr<IShellFolder>& folder,
                            TPItemIDListArray& items)
 {
@@ -110,11 +135,11 @@ bool ItemsOfOneFolder(IShellFolder* desktop, const std::vector<std::wstring>& pa
         return false;
     for (const std::wstring& original : paths) {
         std::wstring path = WithoutTrailingBackslashes(original);
-        UniquePidl child = ParseIn(parentFolder.Get(), LastPathComponent(path));
-        // The item found must be the one the path names. A path of another folder would
-        // otherwise give a same-named file of the first folder, and a shell that cuts a long
-        // path short inside finds an item by the shorter name: the menu must act on neither.
-        if (!child || !SamePathText(ParsingPath(parentFolder.Get(), child.get()), path))
+        // The item must be the one the path names. Looked up by its name in the first folder, a
+        // path of another folder would give a same-named file there, and a shell that cuts a
+        // long path short inside finds an item by the shorter name: the menu must act on neither.
+        UniquePidl child = ChildOfFolder(desktop, parent.get(), parentFolder.Get(), path);
+        if (!child)
             return false;
         items.push_back(std::move(child));
     }
@@ -191,13 +216,17 @@ std::vector<const ITEMIDLIST*> ItemPointers(const TPItemIDListArray& items)
     return pointers;
 }
 
-bool GetFolderAndItems(const std::vector<std::wstring>& paths, ComPtr<IShellFolder>& folder, TPItemIDListArray& items)
+bool GetFolderAndItems(const std::vector<std::wstring>& spelled, ComPtr<IShellFolder>& folder, TPItemIDListArray& items)
 {
     folder.Reset();
     items.clear();
     ComPtr<IShellFolder> desktop = DesktopFolder();
-    if (!desktop || paths.empty())
+    if (!desktop || spelled.empty())
         return false;
+    std::vector<std::wstring> paths;
+    paths.reserve(spelled.size());
+    for (const std::wstring& path : spelled)
+        paths.push_back(WithSingleSeparators(path));
     const std::wstring& first = paths.front();
     bool found = false;
     if (IsDriveRoot(first))

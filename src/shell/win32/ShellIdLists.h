@@ -39,7 +39,8 @@ std::vector<const ITEMIDLIST*> ItemPointers(const TPItemIDListArray& items);
 // - a drive root first: that drive inside My Computer, alone;
 // - a network server or share root first: its parent in the namespace and the root, alone;
 // - otherwise the folder of the first path and one child list per path. Every path must lie
-//   in that same folder and name the item found there; a path of another folder fails the
+//   in that same folder and name the item found there (in any spelling the shell parses to
+//   the same identifier list: 8.3 names, doubled separators); a path of another folder fails the
 //   whole call (looking its name up in the first folder would put a different file with the
 //   same name under the menu).
 // False, with `folder` and `items` empty, when any step fails.

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "commands/ItemPaths.h"
+#include "fakes/FakePlatform.h"
+#include "platform/NameRules.h"
 
 namespace nesk::testing {
 namespace {
@@ -34,9 +36,75 @@ TEST(ItemPaths, ShortcutItems)
         {L"", false},
         {L"  ", false},
         {L"\x01\"<>|", false},
+        // Decided on the path the system would use, not on how the text begins and ends.
+        {kData + L"x/../../../victim/important.url", false},
+        {kData + L"x/important.url", false},
+        {kData + L"thesis.docx" + L'\0' + L".url", false},
+        {kData + L"x\\thesis.docx" + L'\0' + L".url", false},
+        {kData + L"thesis.docx:hidden.url", false},
+        {kData + L"a\tb.url", false},
+        {kData + L"..\\x.url", false},
+        {kData + L"CON.url", false},
+        {kData + L"com1.URL", false},
+        {kData + L"a.url:$DATA", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsShortcutItem(c.item, kData), c.ours) << c.item.size();
+}
+
+TEST(ItemPaths, OnlyRegularLinkFilesOfTheDataFolderAreDeleted)
+{
+    fakes::ScopedFakePlatform fake;
+    fake.fs.AddFile(kData + L"Page.url", std::string("x"));
+    fake.fs.AddFile(kData + L"Folder.url\\inside.txt", std::string("x"));
+    fake.fs.AddLink(kData + L"Link.url", false, true);
+    fake.fs.AddFile(L"C:\\victim\\important.url", std::string("x"));
+    fake.fs.AddFile(kData + L"thesis.docx", std::string("x"));
+    struct Case {
+        std::wstring item;
+        bool deleted;
+    } cases[] = {
+        {kData + L"Page.url", true},
+        {kData + L"PAGE.URL", true},
+        {kData + L"Missing.url", false},
+        {kData + L"Folder.url", false},
+        {kData + L"Link.url", false},
+        {kData + L"x/../../../../../../victim/important.url", false},
+        {kData + L"thesis.docx" + L'\0' + L".url", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MayDeleteShortcutFile(c.item, kData, fake.fs), c.deleted) << c.item.size();
+}
+
+TEST(ItemPaths, NamesThatCannotBePathsAreNotTakenIn)
+{
+    struct Case {
+        std::wstring name;
+        bool taken;
+    } cases[] = {
+        {L"C:\\data\\a.txt", true},
+        {L"C:\\data\\\u65E5\u672C.txt", true},
+        {L"\\\\server\\share\\a b", true},
+        {L"C:\\a\x7F" L"b", true},  // DEL is a valid name character
+        {L"C:\\data\\a\r\nC:\\other", false},
+        {L"C:\\data\\a\n", false},
+        {L"C:\\a\tb", false},
+        {std::wstring(L"C:\\a") + L'\0' + L"b", false},
+        {L"", false},
+        {L"C:\\" + std::wstring(kMaxPathUnits - 4, L'n'), true},
+        {L"C:\\" + std::wstring(kMaxPathUnits - 3, L'n'), false},
+        {L"C:\\" + std::wstring(50000, L'n'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MayTakeIn(c.name), c.taken) << c.name.size();
+    std::vector<std::wstring> names;
+    for (const auto& c : cases)
+        names.push_back(c.name);
+    std::vector<std::wstring> taken;
+    for (const auto& c : cases)
+        if (c.taken)
+            taken.push_back(c.name);
+    EXPECT_EQ(NamesToTakeIn(names), taken);
 }
 
 TEST(ItemPaths, OnlyTextsWithoutControlCharactersAreOpened)

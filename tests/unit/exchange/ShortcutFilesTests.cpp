@@ -49,9 +49,45 @@ TEST_F(ShortcutFiles, TitleBecomesFileName)
         {L"COM0", L"COM0"},
         {L"CONSOLE", L"CONSOLE"},
         {L"LPT10", L"LPT10"},
+        // Superscript digits and the console's own names are devices too.
+        {L"COM\u00B9", L"_COM\u00B9"},
+        {L"com\u00B2.txt", L"_com\u00B2.txt"},
+        {L"LPT\u00B3 - Browser", L"_LPT\u00B3"},
+        {L"CONIN$", L"_CONIN$"},
+        {L"conout$", L"_conout$"},
+        {L"COM\u2074", L"COM\u2074"},
+        {L"CONIN", L"CONIN"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShortcutNameFromTitle(c.title), c.name);
+}
+
+TEST_F(ShortcutFiles, TitleIsCutOnWholeCharactersAndLoneSurrogatesBecomeUnderscores)
+{
+    // wchar_t holds whole code points natively: only a lone surrogate can be shown there.
+    EXPECT_EQ(ShortcutNameFromTitle(std::wstring(L"a") + wchar_t(0xD800) + L"b"), L"a_b");
+    EXPECT_EQ(ShortcutNameFromTitle(std::wstring(L"a") + wchar_t(0xDFFF)), L"a_");
+    if constexpr (sizeof(wchar_t) == 2) {
+        const std::wstring pair = L"\U0001F600";
+        ASSERT_EQ(pair.size(), 2u);
+        EXPECT_EQ(ShortcutNameFromTitle(std::wstring(127, L'w') + pair + L"x"), std::wstring(127, L'w'))
+            << "the pair that the 128th unit would split goes whole";
+        EXPECT_EQ(ShortcutNameFromTitle(std::wstring(126, L'w') + pair + L"x"), std::wstring(126, L'w') + pair);
+        EXPECT_EQ(ShortcutNameFromTitle(L"a" + pair + L"b"), L"a" + pair + L"b");
+        EXPECT_EQ(ShortcutNameFromTitle(std::wstring(L"x") + pair[1] + pair[0]), L"x__");
+    }
+}
+
+TEST_F(ShortcutFiles, AddressEndsAtItsFirstControlCharacter)
+{
+    for (const std::wstring address : {L"http://x/\r\nIconFile=\\\\host\\share\\i.ico",
+                                       L"http://x/\r\n\r\n[InternetShortcut]\r\nURL=http://y/", L"http://x/\tz",
+                                       L"http://x/\x7F"}) {
+        auto path = WriteShortcutFile(kFolder, L"Page", address);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(fake.fs.ContentString(*path), Utf16File(L"[InternetShortcut]\r\nURL=http://x/\r\n"));
+        EXPECT_EQ(InternetShortcutLines(address), (std::vector<std::wstring>{L"[InternetShortcut]", L"URL=http://x/"}));
+    }
 }
 
 TEST_F(ShortcutFiles, WrittenFileHoldsExactlyTheTwoLines)

@@ -12,6 +12,7 @@ using Lines = std::vector<std::wstring>;
 
 TEST(ListSettings, FileAndSectionFollowTheList)
 {
+    fakes::ScopedFakePlatform fake;
     struct Case {
         const wchar_t* listFile;
         bool exists;
@@ -31,6 +32,29 @@ TEST(ListSettings, FileAndSectionFollowTheList)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.listFile);
         SettingsPlace place = ChooseSettingsPlace(c.listFile, c.exists);
+        EXPECT_EQ(place.fileName, c.fileName);
+        EXPECT_EQ(place.section, c.section);
+    }
+}
+
+TEST(ListSettings, SettingsFileLiesDirectlyInTheDataFolder)
+{
+    fakes::ScopedFakePlatform fake;
+    struct Case {
+        const wchar_t* listFile;
+        const wchar_t* fileName;
+        const wchar_t* section;
+    } cases[] = {
+        // The system opens C:\v\app.lst for this text: its settings are app.ini's, section C:\v.
+        {L"C:\\v\\dir.Nesk.log\\q/../../../../v/app.lst", L"app.ini", L"C:\\v"},
+        {L"C:\\v/w/x.Nesk.log", L"x.Nesk.ini", L"C:\\v\\w"},
+        {L"C:\\v\\.\\x.Nesk.log", L"x.Nesk.ini", L"C:\\v"},
+        {L"D:\\Lists\\CON.Nesk.log", L"_CON.Nesk.ini", L"D:\\Lists"},
+        {L"D:\\Lists\\com\u00B9", L"_com\u00B9.ini", L"D:\\Lists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listFile);
+        SettingsPlace place = ChooseSettingsPlace(c.listFile, true);
         EXPECT_EQ(place.fileName, c.fileName);
         EXPECT_EQ(place.section, c.section);
     }

@@ -55,6 +55,20 @@ TEST(RecentHistory, MissingFilesGoFirstThenTheFirstTenStay)
     }
 }
 
+TEST(RecentHistory, ProbesOnlyUntilTenAreKept)
+{
+    fakes::ScopedFakePlatform fake;
+    Lines recent = ListPaths(5000);
+    for (int i = 0; i < 5000; ++i)
+        if (i != 3)
+            fake.fs.AddFile(ListPath(i), std::string("x"));
+    PruneRecent(recent);
+    Lines expected = ListPaths(11);
+    expected.erase(expected.begin() + 3);
+    EXPECT_EQ(recent, expected);
+    EXPECT_EQ(fake.fs.calls.getAttributes, 11) << "a long history file must not hold up the start";
+}
+
 TEST(RecentHistory, MenusShowTheFirstTenAsCaptions)
 {
     EXPECT_EQ(RecentMenuEntries({}), Lines{});

@@ -41,6 +41,21 @@ protected:
     ListRecovery recovery;
 };
 
+TEST_F(RecoveryListTest, RecoveryListLiesDirectlyInTheDataFolder)
+{
+    fake.fs.AddFolder(L"C:\\victim");
+    for (const std::wstring listFile : {L"C:\\x\\y/../../victim/evil.Nesk.log", L"C:\\x\\a:b.Nesk.log", L"D:\\..",
+                                        L"D:\\nul.Nesk.log"}) {
+        ListRecovery recovery;
+        auto outcome = recovery.Recover(listFile, RecoveryBaseName(listFile), {L"item"}, kData, kNow);
+        std::wstring name = outcome.path.substr(kData.size());
+        EXPECT_EQ(outcome.path.substr(0, kData.size()), kData);
+        EXPECT_EQ(name.find_first_of(L"\\/:"), std::wstring::npos) << name.size();
+        EXPECT_TRUE(fake.fs.Exists(outcome.path));
+    }
+    EXPECT_FALSE(fake.fs.Exists(L"C:\\victim\\evil (recovered 2026-12-01 09.05).Nesk.log"));
+}
+
 TEST_F(RecoveryListTest, OneRecoveryListPerListRewrittenAtEachFailure)
 {
     const std::wstring work = L"E:\\Work.Nesk.log";

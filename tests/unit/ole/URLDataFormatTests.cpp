@@ -96,6 +96,17 @@ TEST_F(URLDataFormatTest, LinkFromEachKindOfSource)
          URLReadResult::FileUnreadable, "", L""},
         {"malformed drop block", {{K::File, Block{20, 0, 0}}}, URLReadResult::Nothing, "", L""},
         {"nothing usable", {}, URLReadResult::Nothing, "", L""},
+        // An address ends at its first control character: nothing after a line break may
+        // become a line of the shortcut file.
+        {"8-bit address with a line break", {{K::AnsiURL, Ascii("http://x/\r\nIconFile=\\\\host\\share\\i.ico")}},
+         URLReadResult::Read, "http://x/", L""},
+        {"wide address with a line break", {{K::UnicodeURL, UnicodeTextBytes(L"http://x/\nIconFile=i.ico")}},
+         URLReadResult::Read, "http://x/", L""},
+        {"text with a scheme and a second section",
+         {{K::AnsiText, Ascii("http://x/\r\n[InternetShortcut]\r\nURL=http://y/")}}, URLReadResult::Read, "http://x/", L""},
+        {"tab and DEL", {{K::AnsiURL, Ascii("http://x/\ty")}, {K::AnsiText, Ascii("http://z/\x7F")}},
+         URLReadResult::Read, "http://x/", L""},
+        {"address that starts with a line break", {{K::AnsiURL, Ascii("\r\nURL=http://x/")}}, URLReadResult::Nothing, "", L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +170,9 @@ TEST_F(URLDataFormatTest, InternetShortcutTextReading)
          "http://x/%ED%95%9C"},
         {"8-bit bytes kept as they are", Ascii("[InternetShortcut]\r\nURL=http://\x82\xA0\xFF/\r\n"), "http://\x82\xA0\xFF/"},
         {"binary zero ends the address", Ascii(std::string("[InternetShortcut]\nURL=ab\0cd\n", 28)), "ab"},
+        {"a control ends the address", Ascii("[InternetShortcut]\nURL=ab\x0B" "cd\n"), "ab"},
+        {"a lone CR ends the line", Ascii("[InternetShortcut]\nURL=ab\rIconFile=x\n"), "ab"},
+        {"UTF-16 control", Utf16WithMark(L"[InternetShortcut]\r\nURL=ab\x1B" L"cd\r\n"), "ab"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

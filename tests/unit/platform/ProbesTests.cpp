@@ -3,6 +3,7 @@
 
 #include "fakes/FakePlatform.h"
 #include "unit/platform/ProbeEntries.h"
+#include "platform/NameRules.h"
 #include "platform/Probes.h"
 
 namespace nesk {
@@ -215,6 +216,32 @@ TEST_P(ExactCaseTable, SpellsComponentsAsStored)
     fake.fs.AddFile(L"\\\\Server\\Share\\Dir\\Doc.txt", "x");
     fake.fs.currentDirectory = L"C:\\Program Files";
     EXPECT_EQ(ExactCasePath(GetParam().path), GetParam().expected);
+}
+
+TEST(Probes, ExactCaseLookupsGrowWithTheSegmentsAndStopAtTheLimit)
+{
+    ScopedFakePlatform fake;
+    std::wstring stored = L"C:";
+    std::wstring asked = L"C:";
+    for (int i = 0; i < 2000; ++i) {
+        stored += L"\\Dir";
+        asked += L"\\dir";
+    }
+    fake.fs.AddFolder(stored);
+    EXPECT_EQ(ExactCasePath(asked), stored);
+    EXPECT_EQ(fake.fs.calls.findFirst, 2000) << "one lookup per segment";
+
+    // Below a folder that is not there nothing more can be found: the rest stays as given.
+    fake.fs.ResetCounts();
+    std::wstring missing = L"C:\\Dir\\gone" + asked.substr(2);
+    EXPECT_EQ(ExactCasePath(missing), L"C:\\Dir\\gone" + asked.substr(2));
+    EXPECT_EQ(fake.fs.calls.findFirst, 2);
+
+    // A text longer than any path is no path: returned untouched, without a single call.
+    fake.fs.ResetCounts();
+    std::wstring tooLong = L"c:\\dir\\" + std::wstring(kMaxPathUnits, L'n');
+    EXPECT_EQ(ExactCasePath(tooLong), tooLong);
+    EXPECT_EQ(fake.fs.calls.Total(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExactCaseTable, ::testing::ValuesIn(kCaseCases),

@@ -59,5 +59,22 @@ TEST(ShellPaths, Parts)
     }
 }
 
+TEST(ShellPaths, DoubledSeparatorsBecomeOne)
+{
+    struct Case {
+        std::wstring path, single;
+    } cases[] = {
+        {L"C:\\data\\a.txt", L"C:\\data\\a.txt"},
+        {L"C:\\data\\\\a.txt", L"C:\\data\\a.txt"},
+        {L"C:\\\\\\data\\\\\\", L"C:\\data\\"},
+        {L"\\\\server\\share\\\\a", L"\\\\server\\share\\a"},
+        {L"\\\\\\server", L"\\\\\\server"},  // no network path: left for the root tests to refuse
+        {L"\\a\\\\b", L"\\a\\b"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithSingleSeparators(c.path), c.single) << c.path.size();
+}
+
 }  // namespace
 }  // namespace nesk::testing
