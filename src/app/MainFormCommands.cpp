@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "app/DataFolder.h"
+#include "chrome/win32/Texts.h"
 #include "chrome/win32/Theme.h"
 #include "commands/CutBuffer.h"
 #include "commands/ItemCommands.h"
@@ -17,12 +18,10 @@
 #include "platform/Probes.h"
 #include "platform/Services.h"
 #include "platform/win32/Guarded.h"
+#include "resource.h"
 
 namespace nesk {
 namespace {
-
-constexpr wchar_t kLaunchFailed[] = L"起動できません";
-constexpr wchar_t kLaunchFailedCaption[] = L"Nesk - エラー";
 
 // An item is opened only when it is a text the shell may have and names something that is there.
 bool Exists(const std::wstring& path)
@@ -435,7 +434,8 @@ void TMainForm::TBOpenClick()
             continue;
         auto result = reinterpret_cast<INT_PTR>(Shell().execute(hwnd_, L"open", item.c_str(), nullptr, nullptr, SW_SHOW));
         if (result <= 32)
-            Shell().messageBox(hwnd_, kLaunchFailed, kLaunchFailedCaption, MB_OK | MB_ICONERROR);
+            Shell().messageBox(hwnd_, Text(IDS_LAUNCH_FAILED).c_str(), Text(IDS_ERROR_CAPTION).c_str(),
+                               MB_OK | MB_ICONERROR);
     }
 }
 

@@ -8,27 +8,19 @@
 #include "chrome/CommandIds.h"
 #include "chrome/TrayIconFile.h"
 #include "chrome/win32/Pictures.h"
+#include "chrome/win32/Texts.h"
 #include "list/ListFile.h"
 #include "list/RecentHistory.h"
 #include "list/TextFile.h"
 #include "platform/Probes.h"
 #include "platform/Services.h"
+#include "resource.h"
 
 namespace nesk {
 namespace {
 
-constexpr wchar_t kCaptionOpen[] = L"開く";
-constexpr wchar_t kCaptionSave[] = L"保存";
-constexpr wchar_t kCaptionDefault[] = L"デフォルトを開く";
-constexpr wchar_t kCaptionRecent[] = L"履歴";
-constexpr wchar_t kCaptionOpenExe[] = L"別ウィンドウで開く";
-constexpr wchar_t kCaptionOpenDefault[] = L"デフォルトを開く";
-constexpr wchar_t kCaptionNew[] = L"新規作成";
-constexpr wchar_t kCaptionRecentExe[] = L"履歴を開く";
-constexpr wchar_t kCaptionMin[] = L"起動時タスクトレイに最小化";
-constexpr wchar_t kCaptionTrayIcon[] = L"トレイアイコン";
-// Description, pattern, and the empty entry that ends the list.
-constexpr wchar_t kDialogFilter[] = L"Neskファイル\0*.Nesk.log\0";
+// The pattern after the filter's name (from the string table), and the empty entry that ends the list.
+const std::wstring kDialogPattern(L"\0*.Nesk.log\0", 12);
 constexpr wchar_t kDialogDefaultExtension[] = L"Nesk.log";
 constexpr wchar_t kNewSwitch[] = L"/New";
 
@@ -73,7 +65,8 @@ bool ChooseListFile(HWND owner, bool save, const std::wstring& proposed, std::ws
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = kDialogFilter;
+    std::wstring filter = Text(IDS_FILTER_LISTS) + kDialogPattern;
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = kDialogBufferLength;
@@ -125,20 +118,20 @@ void TMainForm::BuildFileMenu()
     recentMenu_ = CreatePopupMenu();
     recentExeMenu_ = CreatePopupMenu();
     trayMenu_ = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, ID_PPOPEN, kCaptionOpen);
-    AppendMenuW(menu, MF_STRING, ID_PPSAVE, kCaptionSave);
-    AppendMenuW(menu, MF_STRING, ID_PPDEFAULT, kCaptionDefault);
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), kCaptionRecent);
+    AppendMenuW(menu, MF_STRING, ID_PPOPEN, Text(IDS_PP_OPEN).c_str());
+    AppendMenuW(menu, MF_STRING, ID_PPSAVE, Text(IDS_PP_SAVE).c_str());
+    AppendMenuW(menu, MF_STRING, ID_PPDEFAULT, Text(IDS_PP_DEFAULT).c_str());
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), Text(IDS_PP_RECENT).c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, ID_PPOPENEXE, kCaptionOpenExe);
-    AppendMenuW(menu, MF_STRING, ID_PPOPENDEFAULT, kCaptionOpenDefault);
-    AppendMenuW(menu, MF_STRING, ID_PPNEW, kCaptionNew);
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(recentExeMenu_), kCaptionRecentExe);
+    AppendMenuW(menu, MF_STRING, ID_PPOPENEXE, Text(IDS_PP_OPENEXE).c_str());
+    AppendMenuW(menu, MF_STRING, ID_PPOPENDEFAULT, Text(IDS_PP_OPENDEFAULT).c_str());
+    AppendMenuW(menu, MF_STRING, ID_PPNEW, Text(IDS_PP_NEW).c_str());
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(recentExeMenu_), Text(IDS_PP_RECENTEXE).c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, ID_PPMIN, kCaptionMin);
+    AppendMenuW(menu, MF_STRING, ID_PPMIN, Text(IDS_PP_MIN).c_str());
     CheckMenuItem(menu, ID_PPMIN, MF_BYCOMMAND | (startInTray_ ? MF_CHECKED : MF_UNCHECKED));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trayMenu_), kCaptionTrayIcon);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trayMenu_), Text(IDS_PP_TRAYICON).c_str());
 
     for (int i = 0; i < kTrayPictureCount; ++i) {
         trayMenuBitmaps_[i].reset(CreateTrayMenuBitmap(i, Px(32)));

@@ -2,8 +2,10 @@
 #include "app/MainForm.h"
 
 #include "app/DataFolder.h"
+#include "chrome/win32/Texts.h"
 #include "list/ListFile.h"
 #include "list/TextFile.h"
+#include "resource.h"
 
 namespace nesk {
 namespace {
@@ -113,7 +115,7 @@ bool TMainForm::CheckListFile(const std::wstring& path)
 void TMainForm::ShowNotListFile(const std::wstring& path)
 {
     // Owned by the window even while it is hidden, so it stays in front of it.
-    MessageBoxW(hwnd_, NotListFileMessage(path).c_str(), kProgramTitle.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(hwnd_, NotListFileMessage(Text(IDS_NOT_LIST_FILE), path).c_str(), kProgramTitle.c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace nesk

@@ -9,9 +9,30 @@
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/StartupReport.h"
+#include "chrome/Language.h"
+#include "chrome/win32/Texts.h"
+#include "list/IniFile.h"
+#include "list/ListSettings.h"
+#include "platform/FileSystem.h"
 #include "platform/win32/Win32Services.h"
 
 namespace nesk {
+namespace {
+
+// The interface's language: the choice in Nesk.ini, or else the language of the user's Windows.
+void ChooseTextLanguage()
+{
+    std::optional<Language> chosen;
+    try {
+        IniFile ini = IniFile::Load(DataFolder() + kDefaultSettingsFileName);
+        chosen = LanguageFromSetting(ini.ReadString(kLanguageSection, kLanguageKey).value_or(std::wstring()));
+    } catch (const FileError&) {
+        // Held by another program right now: the system's language serves.
+    }
+    SetTextLanguage(chosen.value_or(SystemLanguage()));
+}
+
+}  // namespace
 
 int RunProgram(const std::optional<std::wstring>& argument, int showCommand)
 {
@@ -24,6 +45,7 @@ int RunProgram(const std::optional<std::wstring>& argument, int showCommand)
     ComponentModules modules;
     if (!CreateDataFolder(L"Nesk"))
         return 0;
+    ChooseTextLanguage();
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);

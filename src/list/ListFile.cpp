@@ -172,9 +172,13 @@ bool IsListFile(const std::wstring& path)
     return LoadTextFileFirstLine(path, TextEncoding::Utf16LE) == kHeaderLine;
 }
 
-std::wstring NotListFileMessage(const std::wstring& path)
+std::wstring NotListFileMessage(const std::wstring& pattern, const std::wstring& path)
 {
-    return path + L"は\r\nNeskファイルではありません。";
+    std::wstring message = pattern;
+    size_t at = message.find(kPathPlaceholder);
+    if (at != std::wstring::npos)
+        message.replace(at, kPathPlaceholder.size(), path);
+    return message;
 }
 
 std::wstring ListWindowTitle(const std::wstring& listPath)

@@ -43,8 +43,10 @@ void WriteNamedListItems(const std::wstring& path, const ItemList& items);
 
 // The first line of the file read as UTF-16LE equals the header line exactly.
 bool IsListFile(const std::wstring& path);
-// The text of the refusal message for a path that is not a list file.
-std::wstring NotListFileMessage(const std::wstring& path);
+// The text of the refusal message for a path that is not a list file: the message of the
+// interface's language, its first "%1" replaced by the path (a "%1" in the path stays as it is).
+inline const std::wstring kPathPlaceholder = L"%1";
+std::wstring NotListFileMessage(const std::wstring& pattern, const std::wstring& path);
 
 // The program's title, " - " and the file name without its last 9 characters (the length of
 // ".Nesk.log").

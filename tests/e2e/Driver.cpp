@@ -282,6 +282,28 @@ NeskProcess::NeskProcess(const std::wstring& arguments, const std::wstring& exe)
     WaitForInputIdle(process_, 10000);
 }
 
+std::unique_ptr<NeskProcess> NeskProcess::StartWithLocale(const std::string& locale, const std::wstring& argument,
+                                                          DWORD timeoutMs)
+{
+    if (FindWindowW(L"TMainForm", nullptr)) Fail(L"another Nesk window is open", 0);
+    // Wine starts a Unix program without handing back a process handle; the Windows program
+    // it starts in turn is found by its window. NESK_WINE is the loader scripts/wine-env chose.
+    std::wstring statusFile = TempFolder() + L"locale.status";
+    std::optional<int> status = unixside::RunShell(
+        L"LANG=\"$1\" LC_ALL=\"$1\" \"${NESK_WINE:-wine}\" \"$2\" \"$3\" </dev/null >/dev/null 2>&1 &",
+        {Wide(locale), Wide(UnixPath(NeskExe())), argument}, statusFile, timeoutMs,
+        [] { WaitFor([] { return false; }, 20); });
+    if (!status || *status != 0) Fail(L"the Unix side did not start Nesk.exe", 0);
+    HWND window = nullptr;
+    if (!WaitFor([&] { return (window = FindWindowW(L"TMainForm", nullptr)) != nullptr; }, timeoutMs))
+        Fail(L"no TMainForm window after " + std::to_wstring(timeoutMs) + L" ms", 0);
+    std::unique_ptr<NeskProcess> nesk(new NeskProcess(Adopted{}));
+    nesk->id_ = ProcessOf(window);
+    nesk->process_ = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, nesk->id_);
+    if (!nesk->process_) Fail(L"cannot open the process of the Nesk window");
+    return nesk;
+}
+
 NeskProcess::~NeskProcess()
 {
     if (Running()) Kill();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ public:
     // Starts exe with the given argument text (already quoted as needed) and waits until
     // it is idle. Nesk's own default is NeskExe().
     explicit NeskProcess(const std::wstring& arguments = L"", const std::wstring& exe = NeskExe());
+    // Starts Nesk.exe through the Unix side with LANG and LC_ALL set to `locale` (generated in
+    // build/locale, as scripts/setup does), as on a system set up in that language, and takes
+    // the process over once its main window exists. `arguments` is one argument, unquoted.
+    static std::unique_ptr<NeskProcess> StartWithLocale(const std::string& locale, const std::wstring& argument,
+                                                        DWORD timeoutMs = 20000);
     ~NeskProcess();  // kills the process if it is still running
     NeskProcess(const NeskProcess&) = delete;
     NeskProcess& operator=(const NeskProcess&) = delete;
@@ -58,6 +64,8 @@ public:
     void Kill();
 
 private:
+    struct Adopted {};
+    explicit NeskProcess(Adopted) {}
     HANDLE process_ = nullptr;
     DWORD id_ = 0;
 };

@@ -142,7 +142,7 @@ TEST_F(MainFormDrop, ListFileWithoutHeaderIsRefusedWithAMessage)
         PumpMessages();
         EXPECT_TRUE(answerer.Answered());
         EXPECT_EQ(answerer.caption, L"Nesk");
-        EXPECT_EQ(answerer.text, NotListFileMessage(work));
+        EXPECT_EQ(answerer.text, work + L"は\r\nNeskファイルではありません。");
     }
     EXPECT_EQ(main.Items(), (Lines{L"x"}));
     EXPECT_EQ(main.Title(), L"Nesk");

@@ -6,18 +6,14 @@
 #include <windowsx.h>
 
 #include "chrome/win32/Dpi.h"
+#include "chrome/win32/Texts.h"
 #include "chrome/win32/Theme.h"
 #include "chrome/win32/Toolbar.h"
 #include "platform/win32/Handles.h"
+#include "resource.h"
 
 namespace nesk {
 namespace {
-
-constexpr wchar_t kTrayHint[] = L"タスクトレイに最小化";
-constexpr wchar_t kMinimizeHint[] = L"最小化";
-constexpr wchar_t kMaximizeHint[] = L"最大化";
-constexpr wchar_t kRestoreHint[] = L"元に戻す (縮小)";
-constexpr wchar_t kCloseHint[] = L"閉じる";
 
 RECT ToRect(const Box& box)
 {
@@ -176,7 +172,7 @@ void TTitleBar::Resized()
         tool.cbSize = sizeof tool;
         tool.hwnd = window_;
         tool.uId = static_cast<UINT_PTR>(TitlePart::MaximizeButton);
-        tool.lpszText = const_cast<wchar_t*>(maximized ? kRestoreHint : kMaximizeHint);
+        tool.lpszText = const_cast<wchar_t*>(Text(maximized ? IDS_TITLE_RESTORE : IDS_TITLE_MAXIMIZE).c_str());
         SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     Invalidate();
@@ -191,11 +187,11 @@ void TTitleBar::AddTooltips()
     SendMessageW(tooltip_.get(), TTM_SETTIPTEXTCOLOR, theme::kTooltipText, 0);
     struct {
         TitlePart part;
-        const wchar_t* hint;
-    } tools[] = {{TitlePart::TrayButton, kTrayHint},
-                 {TitlePart::MinimizeButton, kMinimizeHint},
-                 {TitlePart::MaximizeButton, kMaximizeHint},
-                 {TitlePart::CloseButton, kCloseHint}};
+        TextId hint;
+    } tools[] = {{TitlePart::TrayButton, IDS_TITLE_TRAY},
+                 {TitlePart::MinimizeButton, IDS_TITLE_MINIMIZE},
+                 {TitlePart::MaximizeButton, IDS_TITLE_MAXIMIZE},
+                 {TitlePart::CloseButton, IDS_TITLE_CLOSE}};
     TitleBarLayout layout = Layout();
     for (const auto& t : tools) {
         TOOLINFOW tool{};
@@ -206,7 +202,7 @@ void TTitleBar::AddTooltips()
         tool.hwnd = window_;
         tool.uId = static_cast<UINT_PTR>(t.part);
         tool.rect = ToRect(layout.Of(t.part));
-        tool.lpszText = const_cast<wchar_t*>(t.hint);
+        tool.lpszText = const_cast<wchar_t*>(Text(t.hint).c_str());
         SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }

@@ -10,9 +10,11 @@
 #include "chrome/Dpi.h"
 #include "chrome/win32/Accessibility.h"
 #include "chrome/win32/Pictures.h"
+#include "chrome/win32/Texts.h"
 #include "chrome/win32/Theme.h"
 #include "platform/win32/Guarded.h"
 #include "platform/win32/Handles.h"
+#include "resource.h"
 
 namespace nesk {
 namespace {
@@ -21,31 +23,32 @@ struct ButtonSpec {
     int id;  // 0 for a separator
     int image;
     const wchar_t* caption;
-    const wchar_t* hint;
+    TextId hint;
     BYTE style;
     bool endsRow;
 };
 
-// Captions carry only an accelerator letter; the pictures say what a button does.
+// Captions carry only an accelerator letter, the same in every language so the keys stay;
+// the pictures say what a button does, the hints (from the string table) say it in words.
 constexpr ButtonSpec kButtons[] = {
-    {ID_TBOPEN, ToolbarPicture::Open, L"(&O)", L"開く", BTNS_BUTTON, false},
-    {0, 0, nullptr, nullptr, BTNS_SEP, false},
-    {ID_TBCLIP, ToolbarPicture::PasteFiles, L"(&P)", L"クリップボードから貼り付け", BTNS_BUTTON, false},
-    {0, 0, nullptr, nullptr, BTNS_SEP, false},
-    {ID_TBALLSELECT, ToolbarPicture::SelectAll, L"(&S)", L"全て選択", BTNS_BUTTON, false},
-    {ID_TBCLEAR, ToolbarPicture::RemoveSelected, L"(&C)", L"選択したファイル/フォルダを消去", BTNS_BUTTON, false},
-    {ID_TBEXISTS, ToolbarPicture::RemoveMissing, L"(&E)", L"存在しないファイル/フォルダを消去", BTNS_BUTTON, false},
-    {ID_TBPURGE, ToolbarPicture::RemoveDuplicates, L"(&U)", L"重複を消去", BTNS_BUTTON, false},
-    {ID_TBCUT, ToolbarPicture::Cut, L"(&X)", L"切り取り(CTRL+X)", BTNS_BUTTON, false},
-    {ID_TBPASTE, ToolbarPicture::Paste, L"(&V)", L"貼り付け(CTRL+V)", BTNS_BUTTON, true},
-    {ID_TBRMENU, ToolbarPicture::ContextMenu, L"(&T)", L"コンテキストメニュー(Ctrl+Menu)", BTNS_BUTTON, false},
-    {ID_TBFOLDER, ToolbarPicture::OpenFolder, L"(&D)", L"親フォルダを開く", BTNS_BUTTON, false},
-    {0, 0, nullptr, nullptr, BTNS_SEP, false},
-    {ID_TBFILE, ToolbarPicture::FileMenu, L"(&F)", L"ファイル", BTNS_DROPDOWN, false},
-    {0, 0, nullptr, nullptr, BTNS_SEP, false},
-    {ID_TBTOP, ToolbarPicture::StayOnTop, L"", L"常に手前に表示", BTNS_CHECK, false},
-    {0, 0, nullptr, nullptr, BTNS_SEP, false},
-    {ID_TBCLOSE, ToolbarPicture::Quit, L"(&Q)", L"終了", BTNS_BUTTON, false},
+    {ID_TBOPEN, ToolbarPicture::Open, L"(&O)", IDS_TB_OPEN, BTNS_BUTTON, false},
+    {0, 0, nullptr, 0, BTNS_SEP, false},
+    {ID_TBCLIP, ToolbarPicture::PasteFiles, L"(&P)", IDS_TB_CLIP, BTNS_BUTTON, false},
+    {0, 0, nullptr, 0, BTNS_SEP, false},
+    {ID_TBALLSELECT, ToolbarPicture::SelectAll, L"(&S)", IDS_TB_ALLSELECT, BTNS_BUTTON, false},
+    {ID_TBCLEAR, ToolbarPicture::RemoveSelected, L"(&C)", IDS_TB_CLEAR, BTNS_BUTTON, false},
+    {ID_TBEXISTS, ToolbarPicture::RemoveMissing, L"(&E)", IDS_TB_EXISTS, BTNS_BUTTON, false},
+    {ID_TBPURGE, ToolbarPicture::RemoveDuplicates, L"(&U)", IDS_TB_PURGE, BTNS_BUTTON, false},
+    {ID_TBCUT, ToolbarPicture::Cut, L"(&X)", IDS_TB_CUT, BTNS_BUTTON, false},
+    {ID_TBPASTE, ToolbarPicture::Paste, L"(&V)", IDS_TB_PASTE, BTNS_BUTTON, true},
+    {ID_TBRMENU, ToolbarPicture::ContextMenu, L"(&T)", IDS_TB_RMENU, BTNS_BUTTON, false},
+    {ID_TBFOLDER, ToolbarPicture::OpenFolder, L"(&D)", IDS_TB_FOLDER, BTNS_BUTTON, false},
+    {0, 0, nullptr, 0, BTNS_SEP, false},
+    {ID_TBFILE, ToolbarPicture::FileMenu, L"(&F)", IDS_TB_FILE, BTNS_DROPDOWN, false},
+    {0, 0, nullptr, 0, BTNS_SEP, false},
+    {ID_TBTOP, ToolbarPicture::StayOnTop, L"", IDS_TB_TOP, BTNS_CHECK, false},
+    {0, 0, nullptr, 0, BTNS_SEP, false},
+    {ID_TBCLOSE, ToolbarPicture::Quit, L"(&Q)", IDS_TB_CLOSE, BTNS_BUTTON, false},
 };
 
 // At 96 DPI; the toolbar keeps its DPI in its user data and scales them.
@@ -455,7 +458,7 @@ LRESULT ToolbarCustomDraw(HWND toolbar, NMTBCUSTOMDRAW* draw)
 const wchar_t* ToolbarHint(int commandId)
 {
     const ButtonSpec* spec = SpecOf(commandId);
-    return spec ? spec->hint : nullptr;
+    return spec ? Text(spec->hint).c_str() : nullptr;
 }
 
 int ToolbarAccelerator(UINT virtualKey)

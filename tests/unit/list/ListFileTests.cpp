@@ -170,10 +170,28 @@ TEST(ShouldTakeIn, ANamedListReplacedByNoListIsNotTakenIn)
 
 TEST(NotListFileMessage, IsPathHaThenBreakThenSentence)
 {
-    EXPECT_EQ(NotListFileMessage(L"C:\\x.txt"),
+    const std::wstring japanese = L"%1は\r\nNeskファイルではありません。";
+    EXPECT_EQ(NotListFileMessage(japanese, L"C:\\x.txt"),
               L"C:\\x.txt\u306F\r\nNesk\u30D5\u30A1\u30A4\u30EB\u3067\u306F\u3042\u308A\u307E"
               L"\u305B\u3093\u3002");
-    EXPECT_EQ(NotListFileMessage(L"C:\\x.txt"), L"C:\\x.txtは\r\nNeskファイルではありません。");
+    EXPECT_EQ(NotListFileMessage(japanese, L"C:\\x.txt"), L"C:\\x.txtは\r\nNeskファイルではありません。");
+}
+
+TEST(NotListFileMessage, PathFillsTheFirstPlaceholderOnly)
+{
+    struct {
+        const wchar_t* pattern;
+        const wchar_t* path;
+        const wchar_t* message;
+    } cases[] = {
+        {L"%1\r\nis not a Nesk file.", L"C:\\x.txt", L"C:\\x.txt\r\nis not a Nesk file."},
+        // A path that holds the placeholder itself, or "%2", is taken as it is.
+        {L"%1\r\nis not a Nesk file.", L"C:\\%1%2.txt", L"C:\\%1%2.txt\r\nis not a Nesk file."},
+        {L"[%1] [%1]", L"p", L"[p] [%1]"},
+        {L"no placeholder", L"C:\\x.txt", L"no placeholder"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NotListFileMessage(c.pattern, c.path), c.message) << c.pattern << " / " << c.path;
 }
 
 // ---- window title ----
