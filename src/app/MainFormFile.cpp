@@ -30,7 +30,6 @@ constexpr wchar_t kCaptionTrayIcon[] = L"トレイアイコン";
 // Description, pattern, and the empty entry that ends the list.
 constexpr wchar_t kDialogFilter[] = L"Neskファイル\0*.Nesk.log\0";
 constexpr wchar_t kDialogDefaultExtension[] = L"Nesk.log";
-constexpr wchar_t kNewSwitch[] = L"/New";
 
 // Room for any path the file system allows, so no choice is ever cut.
 constexpr DWORD kDialogBufferLength = 32768;
@@ -305,7 +304,7 @@ void TMainForm::PPOpenDefaultClick()
 
 void TMainForm::PPNewClick()
 {
-    StartNewWindow(hwnd_, kNewSwitch);
+    StartNewWindow(hwnd_, kNewListSwitch);
 }
 
 bool TMainForm::PPMinChecked()
