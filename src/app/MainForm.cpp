@@ -7,8 +7,6 @@
 #include "chrome/CommandIds.h"
 #include "chrome/win32/Dpi.h"
 #include "chrome/win32/Pictures.h"
-#include "chrome/win32/Theme.h"
-#include "commands/Zoom.h"
 #include "list/ListFile.h"
 #include "list/TextFile.h"
 #include "platform/Services.h"

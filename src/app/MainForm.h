@@ -60,8 +60,9 @@ public:
     std::vector<int> SelectedIndices() const { return listView_.SelectedIndices(); }
     std::vector<std::wstring> SelectedTexts() const;
 
-    // Operations the subsystems share.
-    // Ends every change of the items: the rows' icons, then the save, then the extent.
+    // Operations the subsystems share: the list's file and history in MainFormList.cpp, the
+    // settings in MainFormSettings.cpp, the icons and ListChanged in MainFormCommands.cpp.
+    // ListChanged ends every change of the items: the rows' icons, then the save, then the extent.
     void ListChanged();
     void SaveList();
     void SaveNamedList();
@@ -86,7 +87,8 @@ public:
     // Makes a checked named list file the current list (settings, title, items, history).
     void OpenListFile(const std::wstring& path);
 
-    // Handlers reachable from outside the window procedure (and from tests).
+    // Handlers reachable from outside the window procedure (and from tests): closing in
+    // MainForm.cpp, the file menu in MainFormFile.cpp, the tray button in MainFormTray.cpp.
     void FormCloseQuery();
     void TBCloseClick();
     void TBFileClick();       // the button face: the file menu below the button

@@ -11,9 +11,7 @@
 #include "chrome/win32/DarkMode.h"
 #include "chrome/win32/Dpi.h"
 #include "chrome/win32/Pictures.h"
-#include "chrome/win32/Theme.h"
 #include "chrome/win32/Toolbar.h"
-#include "commands/Zoom.h"
 #include "platform/win32/Guarded.h"
 
 namespace nesk {

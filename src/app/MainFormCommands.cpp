@@ -8,16 +8,13 @@
 #include <chrono>
 
 #include "app/DataFolder.h"
-#include "chrome/win32/Theme.h"
 #include "commands/CutBuffer.h"
 #include "commands/ItemCommands.h"
 #include "commands/ItemPaths.h"
-#include "commands/RowPictures.h"
 #include "commands/win32/ShellActions.h"
 #include "platform/ExistenceProbe.h"
 #include "platform/Probes.h"
 #include "platform/Services.h"
-#include "platform/win32/Guarded.h"
 
 namespace nesk {
 namespace {
