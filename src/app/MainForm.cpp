@@ -1,3 +1,5 @@
+// TMainForm: the window's life from creation to the end of the session, its one switch of
+// messages, the start-up list, and the owner-drawn children.
 #include "app/MainForm.h"
 
 #include "resource.h"
@@ -5,8 +7,6 @@
 #include "chrome/CommandIds.h"
 #include "chrome/win32/Dpi.h"
 #include "chrome/win32/Pictures.h"
-#include "chrome/win32/Theme.h"
-#include "commands/Zoom.h"
 #include "list/ListFile.h"
 #include "list/TextFile.h"
 #include "platform/Services.h"
@@ -19,8 +19,6 @@ namespace nesk {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TMainForm";
-constexpr int kMinWidth = 500;
-constexpr int kMinHeight = 300;
 // Where the window stands before any settings are applied (the first start).
 constexpr int kFirstLeft = 368;
 constexpr int kFirstTop = 113;
@@ -32,11 +30,6 @@ int PointsFromLogFont(const LOGFONTW& font)
 {
     int height = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
     return MulDiv(height, 72, SystemDpi());
-}
-
-int HeightFromPoints(int points, int dpi)
-{
-    return -MulDiv(points, dpi, 72);
 }
 
 }  // namespace
@@ -91,43 +84,37 @@ TMainForm::~TMainForm()
 TMainForm::PictureThread::PictureThread(int size) : size_(size)
 {
     // A small stack is plenty for drawing, and keeps the thread's memory small.
-    thread_ = CreateThread(nullptr, 256 * 1024, Run, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    thread_.reset(CreateThread(nullptr, 256 * 1024, Run, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
 }
 
 TMainForm::PictureThread::~PictureThread()
 {
-    if (thread_) {
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
-    }
-    if (!taken_ && images_)
-        ImageList_Destroy(images_);
+    if (thread_)
+        WaitForSingleObject(thread_.get(), INFINITE);
 }
 
 DWORD WINAPI TMainForm::PictureThread::Run(void* self)
 {
     auto* pictures = static_cast<PictureThread*>(self);
     try {
-        pictures->images_ = CreateToolbarImageList(pictures->size_);
+        pictures->images_.reset(CreateToolbarImageList(pictures->size_));
     } catch (...) {
         pictures->error_ = std::current_exception();
     }
     return 0;
 }
 
-HIMAGELIST TMainForm::PictureThread::Take(int size)
+UniqueImageList TMainForm::PictureThread::Take(int size)
 {
-    if (taken_ || !thread_)
+    if (!thread_)
         return nullptr;
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
+    WaitForSingleObject(thread_.get(), INFINITE);
+    thread_.reset();
     if (error_)
         std::rethrow_exception(error_);
     if (size != size_)
         return nullptr;  // the destructor gives them back
-    taken_ = true;
-    return images_;
+    return std::move(images_);
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -141,7 +128,7 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
         RecordLifeStep(LifeStep::MainWindow, false);
     } else if (message == WM_DELETEITEM) {
         // The owner-drawn list announces every row it lets go, tens of thousands when it is
-        // filled anew; its rows hold nothing of ours to free.
+        // filled anew; its rows hold nothing of ours to free, so the answer comes at once.
         return TRUE;
     }
     auto* form = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -150,103 +137,98 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
     return Guarded<LRESULT>(0, [&] { return form->HandleMessage(message, wParam, lParam); });
 }
 
+// Every message the window answers, each with one call to its handler in the file of its
+// subsystem. Besides this switch, three places see the window's messages first: WindowProc
+// (its creation and end, and the list's WM_DELETEITEM, tens of thousands at a time),
+// PreTranslateMessage (Alt with a caption's letter, and Ctrl with the wheel over the list),
+// and TQivFormDropFiles, which subclasses the window for WM_DROPFILES. The list control's
+// own messages are TListView's (ListView.cpp).
 LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    dragSnapping_.Observe(hwnd_, message, lParam);
-    LRESULT result = 0;
-    if (ChromeMessage(message, wParam, lParam, &result) || TrayMessage(message, wParam, lParam, &result) ||
-        ListOwnerMessage(message, wParam, lParam, &result) || SessionMessage(message, wParam, &result))
-        return result;
-
+    dragSnapping_.Observe(hwnd_, message, lParam);  // only looks
+    if (IsTrayMessage(message))
+        return OnTrayMessage(message, wParam, lParam);
     switch (message) {
-    case WM_SIZE:
-        LayoutControls();
-        UpdateHorizontalExtent();  // FormResize
-        return 0;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize.x = Px(kMinWidth);
-        info->ptMinTrackSize.y = Px(kMinHeight);
-        return 0;
-    }
-    case WM_ERASEBKGND: {
-        RECT client;
-        GetClientRect(hwnd_, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, theme::ListBackgroundBrush());
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (RunCommand(LOWORD(wParam)))
-            return 0;
-        break;
-    case WM_DESTROY:
-        FormDestroy();
-        return 0;
+    // The window's life and the session: MainForm.cpp.
+    case WM_CLOSE: return OnClose();
+    case WM_QUERYENDSESSION: return OnQueryEndSession();
+    case WM_ENDSESSION: return OnEndSession(wParam != 0);
+    case WM_DESTROY: return OnDestroy();
+    // Owner-drawn children: the dark menus and the list's rows, MainForm.cpp and ListView.cpp.
+    case WM_MEASUREITEM: return OnMeasureItem(wParam, lParam);
+    case WM_DRAWITEM: return OnDrawItem(wParam, lParam);
+    case WM_CTLCOLORLISTBOX: return listView_.BackgroundBrush(reinterpret_cast<HDC>(wParam));
+    // The frame, the title bar and the layout: MainFormChrome.cpp.
+    case WM_NCCALCSIZE: return OnNcCalcSize(wParam, lParam);
+    case WM_NCHITTEST: return OnNcHitTest(wParam, lParam);
+    case WM_NCPAINT: return OnNcPaint(wParam, lParam);
+    case WM_NCACTIVATE: return OnNcActivate(wParam, lParam);
+    case WM_SETTEXT: return OnSetText(wParam, lParam);
+    case WM_PAINT: return OnPaint();
+    case WM_ERASEBKGND: return OnEraseBackground();
+    case WM_SETFOCUS: return OnSetFocus(wParam, lParam);
+    case WM_DPICHANGED: return OnDpiChanged(wParam, lParam);
+    case WM_SIZE: return OnSize();
+    case WM_GETMINMAXINFO: return OnGetMinMaxInfo(lParam);
+    case WM_MOUSEMOVE: return OnMouseMove(wParam, lParam);
+    case WM_LBUTTONDOWN: return OnLButtonDown(wParam, lParam);
+    case WM_LBUTTONUP: return OnLButtonUp(wParam, lParam);
+    case WM_MOUSELEAVE: return OnMouseLeave(wParam, lParam);
+    case WM_CAPTURECHANGED: return OnCaptureChanged(wParam, lParam);
+    case WM_MOUSEWHEEL: return OnMouseWheel(wParam);
+    case WM_NOTIFY: return OnNotify(wParam, lParam);
+    // Toolbar buttons and menu items: MainFormCommandTable.cpp.
+    case WM_COMMAND: return OnCommand(wParam, lParam);
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
-}
-
-// The list draws its rows itself, in the theme's colours.
-bool TMainForm::ListOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    switch (message) {
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (darkMenu_.Measure(*measure)) {
-            *result = TRUE;
-            return true;
-        }
-        if (measure->CtlType != ODT_LISTBOX || measure->CtlID != IDC_LISTBOX)
-            return false;
-        measure->itemHeight = Px(RowHeightForFontSize(listFontSize_));
-        *result = TRUE;
-        return true;
-    }
-    case WM_DRAWITEM: {
-        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        if (darkMenu_.Draw(*draw)) {
-            *result = TRUE;
-            return true;
-        }
-        if (draw->CtlType != ODT_LISTBOX || draw->CtlID != IDC_LISTBOX)
-            return false;
-        DrawListItem(*draw);
-        *result = TRUE;
-        return true;
-    }
-    case WM_CTLCOLORLISTBOX:
-        SetBkColor(reinterpret_cast<HDC>(wParam), theme::kListBackground);
-        *result = reinterpret_cast<LRESULT>(theme::ListBackgroundBrush());
-        return true;
-    }
-    return false;
 }
 
 // Closing the window and ending the session both save what the window holds. Nothing that
 // fails on the way may keep the window open or veto the end of the session: what could not
 // be written into its own file is in a recovery list by then.
-bool TMainForm::SessionMessage(UINT message, WPARAM wParam, LRESULT* result)
+LRESULT TMainForm::OnClose()
 {
-    switch (message) {
-    case WM_CLOSE:
+    Guarded([&] { FormCloseQuery(); });
+    DestroyWindow(hwnd_);
+    return 0;
+}
+
+LRESULT TMainForm::OnQueryEndSession()
+{
+    // Windows may end the process without another word after this answer.
+    Guarded([&] { FormCloseQuery(); });
+    sessionSaved_ = true;
+    return TRUE;
+}
+
+LRESULT TMainForm::OnEndSession(bool ending)
+{
+    if (ending && !sessionSaved_)
         Guarded([&] { FormCloseQuery(); });
-        DestroyWindow(hwnd_);
-        *result = 0;
-        return true;
-    case WM_QUERYENDSESSION:
-        // Windows may end the process without another word after this answer.
-        Guarded([&] { FormCloseQuery(); });
-        sessionSaved_ = true;
-        *result = TRUE;
-        return true;
-    case WM_ENDSESSION:
-        if (wParam && !sessionSaved_)
-            Guarded([&] { FormCloseQuery(); });
-        sessionSaved_ = false;
-        *result = 0;
-        return true;
-    }
-    return false;
+    sessionSaved_ = false;
+    return 0;
+}
+
+LRESULT TMainForm::OnDestroy()
+{
+    FormDestroy();
+    return 0;
+}
+
+LRESULT TMainForm::OnMeasureItem(WPARAM wParam, LPARAM lParam)
+{
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (darkMenu_.Measure(*measure) || listView_.Measure(*measure))
+        return TRUE;
+    return DefWindowProcW(hwnd_, WM_MEASUREITEM, wParam, lParam);
+}
+
+LRESULT TMainForm::OnDrawItem(WPARAM wParam, LPARAM lParam)
+{
+    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (darkMenu_.Draw(*draw) || listView_.Draw(*draw))
+        return TRUE;
+    return DefWindowProcW(hwnd_, WM_DRAWITEM, wParam, lParam);
 }
 
 void TMainForm::FormCreate(const std::wstring& argument, bool hasArgument)
@@ -276,40 +258,15 @@ void TMainForm::ApplyFonts()
     // it where it creates its fonts; the list takes the icon-title font.
     LOGFONTW iconTitle{};
     SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0);
-    listFontFace_ = iconTitle.lfFaceName;
-    listFontSize_ = PointsFromLogFont(iconTitle);
+    listView_.SetFontFace(iconTitle.lfFaceName);
+    listView_.SetFontSize(PointsFromLogFont(iconTitle));
 }
 
 void TMainForm::CreateControls()
 {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    // LBS_HASSTRINGS although we draw the rows: other programs and accessibility tools read
-    // the items with LB_GETTEXT.
-    listBox_ = CreateWindowExW(0, L"LISTBOX", nullptr,
-                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_OWNERDRAWFIXED |
-                                   LBS_HASSTRINGS | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY |
-                                   LBS_WANTKEYBOARDINPUT,
-                               0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_LISTBOX), instance, nullptr);
-    SetListFontSize(listFontSize_);
+    listView_.Create(hwnd_, IDC_LISTBOX, dpi_);
     CreateChrome();
     LayoutControls();
-}
-
-void TMainForm::SetListFontSize(int points)
-{
-    listFontSize_ = points;
-    LOGFONTW font{};
-    font.lfHeight = HeightFromPoints(points, dpi_);
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynW(font.lfFaceName, listFontFace_.c_str(), LF_FACESIZE);
-    // The old font goes only after the list has taken the new one.
-    UniqueFont previous = std::move(listFont_);
-    listFont_.reset(CreateFontIndirectW(&font));
-    ++listFontGeneration_;
-    SendMessageW(listBox_, WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), FALSE);
-    SendMessageW(listBox_, LB_SETITEMHEIGHT, 0, Px(RowHeightForFontSize(points)));
-    InvalidateRect(listBox_, nullptr, TRUE);
 }
 
 // Reading the list needs no window: it happens while the toolbar's pictures are drawn on
@@ -335,7 +292,7 @@ TMainForm::StartupList TMainForm::ReadStartupList(const std::wstring& argument, 
         list.error = std::current_exception();
         return list;
     }
-    if (MFile.empty() && !(hasArgument && argument == L"/New")) {
+    if (MFile.empty() && !(hasArgument && argument == kNewListSwitch)) {
         try {
             if (ProbeFile(DataFolder() + kDefaultListName)) {
                 list.items = ListItemsFromBytes(Fs().ReadAll(DataFolder() + kDefaultListName), false);
@@ -359,7 +316,7 @@ void TMainForm::ShowStartupList(StartupList list, const std::wstring& argument, 
         SetItems(std::move(list.items));
         RebuildIcons();
         AddRecent();
-    } else if (!(hasArgument && argument == L"/New") && ProbeFile(DataFolder() + kDefaultListName)) {
+    } else if (!(hasArgument && argument == kNewListSwitch) && ProbeFile(DataFolder() + kDefaultListName)) {
         if (list.defaultError)
             std::rethrow_exception(list.defaultError);
         if (list.source != StartupList::Default)  // the named list went meanwhile
@@ -373,7 +330,7 @@ void TMainForm::ShowStartupList(StartupList list, const std::wstring& argument, 
 void TMainForm::SetItems(ItemList items)
 {
     items_ = std::move(items);
-    ReloadListControl(false);
+    listView_.Reload(false);
 }
 
 void TMainForm::SetItems(std::vector<std::wstring> items)
@@ -381,16 +338,7 @@ void TMainForm::SetItems(std::vector<std::wstring> items)
     items_.Assign(items);
     items.clear();
     items.shrink_to_fit();
-    ReloadListControl(false);
-}
-
-std::vector<int> TMainForm::SelectedIndices() const
-{
-    int count = static_cast<int>(SendMessageW(listBox_, LB_GETSELCOUNT, 0, 0));
-    std::vector<int> selected(count > 0 ? count : 0);
-    if (count > 0)
-        SendMessageW(listBox_, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(selected.data()));
-    return selected;
+    listView_.Reload(false);
 }
 
 void TMainForm::SetTitle(const std::wstring& title)
@@ -429,25 +377,6 @@ void TMainForm::FormCloseQuery()
 void TMainForm::TBCloseClick()
 {
     SendMessageW(hwnd_, WM_CLOSE, 0, 0);
-}
-
-void TMainForm::DrawListItem(const DRAWITEMSTRUCT& item)
-{
-    if (item.itemID == static_cast<UINT>(-1))
-        return;
-    bool selected = (item.itemState & ODS_SELECTED) != 0;
-    HDC dc = item.hDC;
-    RECT row = item.rcItem;
-    FillSolid(dc, row, selected ? theme::kHighlight : theme::kListBackground);
-    DrawItemIcon(dc, static_cast<int>(item.itemID), row.left + Px(1), row.top + Px(1));
-    if (item.itemID < items_.size()) {
-        const std::wstring text = items_[item.itemID];
-        SetBkColor(dc, selected ? theme::kHighlight : theme::kListBackground);
-        SetTextColor(dc, selected ? theme::kHighlightText : theme::kListText);
-        SelectedObject font(dc, listFont_.get());
-        ExtTextOutW(dc, row.left + Px(1 + kRowIconSize), row.top + Px(1), ETO_CLIPPED, &row, text.c_str(),
-                    static_cast<UINT>(text.size()), nullptr);
-    }
 }
 
 }  // namespace nesk

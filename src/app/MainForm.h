@@ -1,6 +1,7 @@
-// TMainForm: the main window and controller of the program. One class; its handlers live in
-// one file per subsystem (MainForm*.cpp). Buttons, menu items and keys reach their handlers
-// through the one command table (MainFormCommandTable.cpp).
+// TMainForm: the main window and controller of the program. One class; its window procedure is
+// one switch in MainForm.cpp, and its handlers live in one file per subsystem (MainForm*.cpp).
+// Buttons, menu items and keys reach their handlers through the one command table
+// (MainFormCommandTable.cpp); the list control is a TListView (ListView.cpp).
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/ListView.h"
 #include "chrome/win32/WindowPlacement.h"
 #include "chrome/win32/DarkMenu.h"
 #include "chrome/win32/TitleBar.h"
@@ -30,6 +32,9 @@ namespace nesk {
 
 struct StoredSettings;
 
+// The command-line switch that starts a window on a new, empty list instead of the default one.
+inline constexpr wchar_t kNewListSwitch[] = L"/New";
+
 // A list could not be written into its own file, but its items are in its recovery list.
 struct RecoveredSaveFailure {
     FileError error;
@@ -46,16 +51,19 @@ public:
     TMainForm& operator=(const TMainForm&) = delete;
 
     HWND Handle() const { return hwnd_; }
-    HWND ListBox() const { return listBox_; }
+    HWND ListBox() const { return listView_.Handle(); }
 
     // The item list. The window's list control mirrors it; selection lives in the control.
     std::vector<std::wstring> Items() const { return items_.Texts(); }
     void SetItems(std::vector<std::wstring> items);
     void SetItems(ItemList items);
-    std::vector<int> SelectedIndices() const;
+    std::vector<int> SelectedIndices() const { return listView_.SelectedIndices(); }
     std::vector<std::wstring> SelectedTexts() const;
 
-    // Operations the subsystems share.
+    // Operations the subsystems share: the list's file and history in MainFormList.cpp, the
+    // settings in MainFormSettings.cpp, the icons and ListChanged in MainFormCommands.cpp.
+    // ListChanged ends every change of the items: the rows' icons, then the save, then the extent.
+    void ListChanged();
     void SaveList();
     void SaveNamedList();
     void AddRecent();
@@ -64,9 +72,9 @@ public:
     void SaveSettings();
     void RebuildIcons();
     void ApplyListTrayIcon();
-    void UpdateHorizontalExtent();
-    void SetListFontSize(int points);  // also sets the row height to match
-    int ListFontSize() const { return listFontSize_; }
+    void UpdateHorizontalExtent() { listView_.UpdateHorizontalExtent(); }
+    void SetListFontSize(int points) { listView_.SetFontSize(points); }  // the row height follows
+    int ListFontSize() const { return listView_.FontSize(); }
     void SetTitle(const std::wstring& title);
     std::wstring Title() const;
 
@@ -79,7 +87,8 @@ public:
     // Makes a checked named list file the current list (settings, title, items, history).
     void OpenListFile(const std::wstring& path);
 
-    // Handlers reachable from outside the window procedure (and from tests).
+    // Handlers reachable from outside the window procedure (and from tests): closing in
+    // MainForm.cpp, the file menu in MainFormFile.cpp, the tray button in MainFormTray.cpp.
     void FormCloseQuery();
     void TBCloseClick();
     void TBFileClick();       // the button face: the file menu below the button
@@ -90,7 +99,7 @@ public:
     int TitleBarPanelHeight() const;
     RECT ToolbarButtonRect(int commandId) const;  // relative to the toolbar
 
-    // ---- List commands and display (MainFormCommands*.cpp) ----
+    // ---- List commands (MainFormCommands.cpp; the shell's menu in MainFormShell.cpp) ----
     void TBOpenClick();
     void TBFolderClick();
     void TBAllSelectClick();
@@ -100,8 +109,8 @@ public:
     void TBCUtClick();
     void TBPasteClick();
     void TBRMenuClick();  // the shell's context menu (MainFormShell.cpp)
-    const TIconRows& IconRows() const { return *iconRows_; }
-    int HorizontalExtent() const;
+    const TIconRows& IconRows() const { return listView_.IconRows(); }
+    int HorizontalExtent() const { return listView_.HorizontalExtent(); }
 
     // ---- Window chrome (MainFormChrome.cpp) ----
     void TBTopClick();
@@ -145,7 +154,6 @@ public:
     std::unique_ptr<TDropFileSource> DropFileSource;
     std::unique_ptr<TDropURLSource> DropURLSource;
     std::unique_ptr<TContextMenuEx> ContextMenuEx;
-    enum TMouseButton { mbLeft, mbRight, mbMiddle };
     // (x, y) in the list's client coordinates.
     void ListBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -159,20 +167,51 @@ private:
     void SetDropTargetsEnabled(bool enabled);
     // ContextMenuEx's files: the selected items that exist; false when none does.
     bool TakeSelectionForMenu();
-    void ListBoxMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    bool trackingMouseLeave_ = false;
 
     // Drops and clipboard import (MainFormDrop.cpp).
     void CreateDropTarget();
     void OpenDroppedListFile(const std::wstring& path);
     void AddDroppedPaths(const std::vector<std::wstring>& names);
     void DroppedFilesReceived(const std::vector<std::wstring>& dropped);
-    int ListRowAtCursor() const;
-    int ListRowAt(POINT clientPoint) const;
 
     TMainForm() = default;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The one switch: every message the window answers, each to its handler below.
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The window's life and the session (MainForm.cpp).
+    LRESULT OnClose();
+    LRESULT OnQueryEndSession();
+    LRESULT OnEndSession(bool ending);
+    LRESULT OnDestroy();
+    // Owner-drawn menus and the list's rows (MainForm.cpp).
+    LRESULT OnMeasureItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
+    // The frame, the title bar, the toolbar, the layout and the wheel (MainFormChrome.cpp).
+    LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaint();
+    LRESULT OnEraseBackground();
+    LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSize();
+    LRESULT OnGetMinMaxInfo(LPARAM lParam);
+    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseWheel(WPARAM wParam);  // also the wheel PreTranslateMessage takes from the list
+    LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+    // Toolbar buttons and menu items (MainFormCommandTable.cpp).
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    // The tray's registered messages (MainFormTray.cpp); they have no constant to switch on.
+    static bool IsTrayMessage(UINT message);
+    LRESULT OnTrayMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
     void FormCreate(const std::wstring& argument, bool hasArgument);
     void CreateControls();
     void LayoutControls();
@@ -197,58 +236,26 @@ private:
     // list is handed back to be reported once the command is done, instead of stopping it.
     std::exception_ptr SaveOutgoingList(bool named);
     ListRecovery recovery_;
-    void DrawListItem(const DRAWITEMSTRUCT& item);
-    void DrawItemIcon(HDC dc, int index, int x, int y);
     void CreateChrome();
     void ShowAtStart(int showCommand);
     void FormDestroy();
     // The command of a key pressed with Ctrl in the list, or 0.
     static int ListCtrlKeyCommand(unsigned key);
 
-    // Message hooks of the subsystems: each answers true when it handled the message.
-    bool ChromeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    bool FrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    bool TitleBarMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    bool ToolbarNotify(LPARAM lParam, LRESULT* result);
-    bool ListOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    bool SessionMessage(UINT message, WPARAM wParam, LRESULT* result);
-    bool TrayMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-
-    // ---- List commands and display (MainFormCommands*.cpp) ----
-    void CreateListDisplay();
-    void RemoveRows(const std::vector<int>& rowsDescending);
-    void InsertRows(int position, const std::vector<std::wstring>& texts);
-    // Fills the list control anew from items_; an edit keeps the scrolled position, a new
-    // list starts at its top.
-    void ReloadListControl(bool keepScroll);
+    // ---- List commands (MainFormCommands.cpp) ----
+    void CreateListView();
     UniqueWindow ShowProbeProgress();
     std::vector<std::wstring> TextsOfRows(const std::vector<int>& rows) const;
     // Dispatches the paint messages waiting now, so a window busy in a handler stays painted.
     static void LetPaintsThrough();
     static void WaitPainted(DWORD milliseconds);
-    std::pair<int, int> VisibleRows() const;
     void ListBoxKeyDown(WPARAM key);
     void ListBoxKeyPress(wchar_t ch);
     void ListBoxDblClick();
-    static LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
-    class BatchOfRows;
-    WNDPROC listBoxProc_ = nullptr;
-    std::unique_ptr<TIconRows> iconRows_;
-    // Advance widths of characters in the list font, filled a block at a time as texts need
-    // them; they make the horizontal extent an estimate first (see UpdateHorizontalExtent).
-    std::vector<int16_t> charWidths_;
-    int charWidthsFont_ = 0;
-    // The widest text as last measured, for the items' version and the font it was measured in.
-    int widestText_ = 0;
-    uint64_t widestVersion_ = 0;
-    int widestFont_ = 0;
-    int listFontGeneration_ = 0;  // a new list font, a new number
-    int CharWidth(HDC dc, wchar_t ch);
 
     // ---- Window chrome (MainFormChrome.cpp) ----
     void FormMouseWheelDown();
     void FormMouseWheelUp();
-    void ZoomListFont(bool smaller);
     void RunTitleButton(TitlePart part);
     void CreateToolbar();
     int Px(int pixelsAt96) const { return ScaleForDpi(pixelsAt96, dpi_); }
@@ -263,17 +270,16 @@ private:
         ~PictureThread();
         PictureThread(const PictureThread&) = delete;
         PictureThread& operator=(const PictureThread&) = delete;
-        // The pictures of that size (the caller owns them) once; null when they were drawn at
-        // another size or could not be, or were taken before.
-        HIMAGELIST Take(int size);
+        // The pictures of that size once; empty when they were drawn at another size or could
+        // not be, or were taken before.
+        UniqueImageList Take(int size);
 
     private:
         static DWORD WINAPI Run(void* self);
         int size_;
-        HANDLE thread_ = nullptr;
-        HIMAGELIST images_ = nullptr;
+        UniqueHandle thread_;
+        UniqueImageList images_;
         std::exception_ptr error_;
-        bool taken_ = false;
     };
     std::unique_ptr<PictureThread> toolbarPictures_;
     UniqueWindow toolbarTips_;
@@ -281,11 +287,8 @@ private:
     int wheelRemainder_ = 0;
 
     HWND hwnd_ = nullptr;
-    HWND listBox_ = nullptr;
-    UniqueFont listFont_;
-    std::wstring listFontFace_;
-    int listFontSize_ = 9;  // points
     ItemList items_;
+    TListView listView_{items_};  // the rows of items_; changes of the items go through it
     bool sessionSaved_ = false;
 
     // Settings, file menu and tray: MainFormSettings.cpp, MainFormFile.cpp, MainFormTray.cpp.

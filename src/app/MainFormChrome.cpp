@@ -1,4 +1,5 @@
-// TMainForm: the title bar, the toolbar, the layout of the window, always-on-top and zoom.
+// TMainForm: the frame and the title bar, the toolbar, the layout of the window, always-on-top
+// and zoom: the handlers of their window messages.
 #include "app/MainForm.h"
 
 #include <commctrl.h>
@@ -10,13 +11,14 @@
 #include "chrome/win32/DarkMode.h"
 #include "chrome/win32/Dpi.h"
 #include "chrome/win32/Pictures.h"
-#include "chrome/win32/Theme.h"
 #include "chrome/win32/Toolbar.h"
-#include "commands/Zoom.h"
 #include "platform/win32/Guarded.h"
 
 namespace nesk {
 namespace {
+
+constexpr int kMinWidth = 500;
+constexpr int kMinHeight = 300;
 
 // The toolbar's captions: the menu font's face at the list's (icon-title) size.
 UniqueFont CreateToolbarFont(int dpi)
@@ -38,8 +40,8 @@ void TMainForm::CreateChrome()
     AllowDarkMenus();
     titleBar_.Attach(hwnd_);
     CreateToolbar();
-    UseDarkScrollBars(listBox_);
-    CreateListDisplay();
+    UseDarkScrollBars(ListBox());
+    CreateListView();
     // The frame is ours from here on: have the system ask for the client area again.
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -54,8 +56,8 @@ void TMainForm::CreateToolbar()
         DestroyWindow(toolBar_);
     toolbarFont_ = CreateToolbarFont(dpi_);
     // At start the pictures were drawn on their own thread meanwhile (for the system's DPI).
-    HIMAGELIST drawn = toolbarPictures_ ? toolbarPictures_->Take(Px(32)) : nullptr;
-    toolbarImages_.reset(drawn ? drawn : CreateToolbarImageList(Px(32)));
+    UniqueImageList drawn = toolbarPictures_ ? toolbarPictures_->Take(Px(32)) : nullptr;
+    toolbarImages_ = drawn ? std::move(drawn) : UniqueImageList(CreateToolbarImageList(Px(32)));
     toolbarTips_.reset(CreateUnownedTooltip());
     toolBar_ = CreateMainToolbar(hwnd_, toolbarImages_.get(), toolbarFont_.get(), toolbarTips_.get(), dpi_);
     if (toolBar_ && stayOnTop)
@@ -67,8 +69,7 @@ void TMainForm::FormDpiChanged(int dpi, const RECT& suggested)
     dpi_ = SaneDpi(dpi);
     titleBar_.SetDpi(dpi_);
     CreateToolbar();
-    SetListFontSize(listFontSize_);  // points stay; the font's pixels and the row height follow
-    iconRows_ = std::make_unique<TIconRows>(theme::kListBackground, Px(kRowIconSize));
+    listView_.SetDpi(dpi_);
     RebuildIcons();
     SetTrayPicture(trayPicture_);
     UpdateMenuPictures();
@@ -85,7 +86,7 @@ void TMainForm::LayoutControls()
     int top = Px(kTitleBarHeight);
     if (toolBar_)
         top += PlaceToolbar(toolBar_, top, client.right);
-    MoveWindow(listBox_, 0, top, client.right, std::max<int>(client.bottom - top, 0), TRUE);
+    MoveWindow(ListBox(), 0, top, client.right, std::max<int>(client.bottom - top, 0), TRUE);
     if (titleBar_.Attached())
         titleBar_.Resized();
 }
@@ -141,21 +142,12 @@ void TMainForm::FormMouseWheel(int delta, bool ctrlHeld)
 
 void TMainForm::FormMouseWheelDown()
 {
-    ZoomListFont(true);
+    listView_.Zoom(true);
 }
 
 void TMainForm::FormMouseWheelUp()
 {
-    ZoomListFont(false);
-}
-
-void TMainForm::ZoomListFont(bool smaller)
-{
-    // Redraw held off rather than the list hidden: hiding it would take the keyboard focus.
-    SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
-    SetListFontSize(ZoomedFontSize(listFontSize_, smaller));
-    SendMessageW(listBox_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(listBox_, nullptr, TRUE);
+    listView_.Zoom(false);
 }
 
 void TMainForm::RunTitleButton(TitlePart part)
@@ -192,127 +184,185 @@ bool TMainForm::PreTranslateMessage(MSG& message)
         return true;
     }
     case WM_MOUSEWHEEL:
-        // The wheel goes to the focused list, which would scroll; with Ctrl it zooms instead.
+        // The wheel goes to the focused list, which would scroll; with Ctrl it zooms instead,
+        // as it does over the rest of the window.
         if (!(GET_KEYSTATE_WPARAM(message.wParam) & MK_CONTROL))
             return false;
-        Guarded([&] { FormMouseWheel(GET_WHEEL_DELTA_WPARAM(message.wParam), true); });
+        Guarded([&] { OnMouseWheel(message.wParam); });
         return true;
     }
     return false;
 }
 
-bool TMainForm::ChromeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+// ---- the window messages of the chrome ----
+// Until FormCreate attaches the title bar, the frame and the mouse are the system's.
+
+LRESULT TMainForm::OnNcCalcSize(WPARAM wParam, LPARAM lParam)
 {
-    if (!titleBar_.Attached())
-        return false;
-    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
-        titleBar_.Relay(message, wParam, lParam);
-    if (message == WM_NOTIFY)
-        return ToolbarNotify(lParam, result);
-    return FrameMessage(message, wParam, lParam, result) || TitleBarMouseMessage(message, wParam, lParam, result);
+    LRESULT result = 0;
+    if (titleBar_.Attached() && titleBar_.NcCalcSize(wParam, lParam, &result))
+        return result;
+    return DefWindowProcW(hwnd_, WM_NCCALCSIZE, wParam, lParam);
 }
 
-// The frame and client area the title bar draws in place of the system's.
-bool TMainForm::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+LRESULT TMainForm::OnNcHitTest(WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_NCCALCSIZE:
-        return titleBar_.NcCalcSize(wParam, lParam, result);
-    case WM_NCHITTEST:
-        return titleBar_.NcHitTest(lParam, result);
-    case WM_NCPAINT:
-        return titleBar_.NcPaint(result);
-    case WM_NCACTIVATE:
-        return titleBar_.NcActivate(wParam, result);
-    case WM_SETTEXT:
-        // The system repaints its own caption frame with a new title; ours follows.
-        *result = DefWindowProcW(hwnd_, message, wParam, lParam);
+    LRESULT result = 0;
+    if (titleBar_.Attached() && titleBar_.NcHitTest(lParam, &result))
+        return result;
+    return DefWindowProcW(hwnd_, WM_NCHITTEST, wParam, lParam);
+}
+
+LRESULT TMainForm::OnNcPaint(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (titleBar_.Attached() && titleBar_.NcPaint(&result))
+        return result;
+    return DefWindowProcW(hwnd_, WM_NCPAINT, wParam, lParam);
+}
+
+LRESULT TMainForm::OnNcActivate(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (titleBar_.Attached() && titleBar_.NcActivate(wParam, &result))
+        return result;
+    return DefWindowProcW(hwnd_, WM_NCACTIVATE, wParam, lParam);
+}
+
+LRESULT TMainForm::OnSetText(WPARAM wParam, LPARAM lParam)
+{
+    // The system repaints its own caption frame with a new title; ours follows.
+    LRESULT result = DefWindowProcW(hwnd_, WM_SETTEXT, wParam, lParam);
+    if (titleBar_.Attached()) {
         RedrawWindow(hwnd_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         titleBar_.Invalidate();
-        return true;
-    case WM_PAINT: {
-        PaintDC paint(hwnd_);
-        titleBar_.Paint(paint.Get());
-        *result = 0;
-        return true;
     }
-    case WM_ERASEBKGND:
-        // The title bar, the toolbar and the list cover the whole client area.
-        *result = TRUE;
-        return true;
-    case WM_SETFOCUS:
-        SetFocus(listBox_);
-        *result = 0;
-        return true;
-    case WM_DPICHANGED:
-        FormDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-        *result = 0;
-        return true;
-    }
-    return false;
+    return result;
 }
 
-bool TMainForm::TitleBarMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+LRESULT TMainForm::OnPaint()
 {
-    switch (message) {
-    case WM_LBUTTONDOWN:
-        if (!titleBar_.MouseDown(PointOf(lParam)))
-            return false;
-        *result = 0;
-        return true;
-    case WM_MOUSEMOVE:
+    if (!titleBar_.Attached())
+        return DefWindowProcW(hwnd_, WM_PAINT, 0, 0);
+    PaintDC paint(hwnd_);
+    titleBar_.Paint(paint.Get());
+    return 0;
+}
+
+LRESULT TMainForm::OnEraseBackground()
+{
+    // The title bar, the toolbar and the list cover the whole client area.
+    return TRUE;
+}
+
+LRESULT TMainForm::OnSetFocus(WPARAM wParam, LPARAM lParam)
+{
+    if (!titleBar_.Attached())
+        return DefWindowProcW(hwnd_, WM_SETFOCUS, wParam, lParam);
+    SetFocus(ListBox());
+    return 0;
+}
+
+LRESULT TMainForm::OnDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    if (!titleBar_.Attached())
+        return DefWindowProcW(hwnd_, WM_DPICHANGED, wParam, lParam);
+    FormDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+    return 0;
+}
+
+LRESULT TMainForm::OnSize()
+{
+    LayoutControls();
+    UpdateHorizontalExtent();  // FormResize
+    return 0;
+}
+
+LRESULT TMainForm::OnGetMinMaxInfo(LPARAM lParam)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMinTrackSize.x = Px(kMinWidth);
+    info->ptMinTrackSize.y = Px(kMinHeight);
+    return 0;
+}
+
+// The title bar's buttons; the title bar's tooltips see the mouse too.
+
+LRESULT TMainForm::OnMouseMove(WPARAM wParam, LPARAM lParam)
+{
+    if (titleBar_.Attached()) {
+        titleBar_.Relay(WM_MOUSEMOVE, wParam, lParam);
         titleBar_.MouseMove(PointOf(lParam));
-        return false;
-    case WM_LBUTTONUP:
-        if (!titleBar_.Tracking())
-            return false;
-        RunTitleButton(titleBar_.MouseUp(PointOf(lParam)));
-        *result = 0;
-        return true;
-    case WM_MOUSELEAVE:
-        titleBar_.MouseLeave();
-        return false;
-    case WM_CAPTURECHANGED:
-        if (titleBar_.Tracking() && reinterpret_cast<HWND>(lParam) != hwnd_)
-            titleBar_.CancelTracking();
-        return false;
-    case WM_MOUSEWHEEL:
-        FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0);
-        *result = 0;
-        return true;
     }
-    return false;
+    return DefWindowProcW(hwnd_, WM_MOUSEMOVE, wParam, lParam);
+}
+
+LRESULT TMainForm::OnLButtonDown(WPARAM wParam, LPARAM lParam)
+{
+    if (titleBar_.Attached()) {
+        titleBar_.Relay(WM_LBUTTONDOWN, wParam, lParam);
+        if (titleBar_.MouseDown(PointOf(lParam)))
+            return 0;
+    }
+    return DefWindowProcW(hwnd_, WM_LBUTTONDOWN, wParam, lParam);
+}
+
+LRESULT TMainForm::OnLButtonUp(WPARAM wParam, LPARAM lParam)
+{
+    if (titleBar_.Attached()) {
+        titleBar_.Relay(WM_LBUTTONUP, wParam, lParam);
+        if (titleBar_.Tracking()) {
+            RunTitleButton(titleBar_.MouseUp(PointOf(lParam)));
+            return 0;
+        }
+    }
+    return DefWindowProcW(hwnd_, WM_LBUTTONUP, wParam, lParam);
+}
+
+LRESULT TMainForm::OnMouseLeave(WPARAM wParam, LPARAM lParam)
+{
+    if (titleBar_.Attached())
+        titleBar_.MouseLeave();
+    return DefWindowProcW(hwnd_, WM_MOUSELEAVE, wParam, lParam);
+}
+
+LRESULT TMainForm::OnCaptureChanged(WPARAM wParam, LPARAM lParam)
+{
+    if (titleBar_.Attached() && titleBar_.Tracking() && reinterpret_cast<HWND>(lParam) != hwnd_)
+        titleBar_.CancelTracking();
+    return DefWindowProcW(hwnd_, WM_CAPTURECHANGED, wParam, lParam);
+}
+
+// The wheel over any part of the window, and over the list with Ctrl (PreTranslateMessage).
+LRESULT TMainForm::OnMouseWheel(WPARAM wParam)
+{
+    FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0);
+    return 0;
 }
 
 // The toolbar's drawing, its file button's arrow and its hints.
-bool TMainForm::ToolbarNotify(LPARAM lParam, LRESULT* result)
+LRESULT TMainForm::OnNotify(WPARAM wParam, LPARAM lParam)
 {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (!toolBar_)
-        return false;
-    if (header->hwndFrom == toolBar_ && header->code == NM_CUSTOMDRAW) {
-        *result = ToolbarCustomDraw(toolBar_, reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
-        return true;
+    if (titleBar_.Attached() && toolBar_) {
+        if (header->hwndFrom == toolBar_ && header->code == NM_CUSTOMDRAW)
+            return ToolbarCustomDraw(toolBar_, reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
+        if (header->hwndFrom == toolBar_ && header->code == TBN_DROPDOWN &&
+            reinterpret_cast<NMTOOLBARW*>(lParam)->iItem == ID_TBFILE) {
+            TBFileArrowClick();
+            return TBDDRET_DEFAULT;
+        }
+        if (header->code == TTN_GETDISPINFOW &&
+            header->hwndFrom == reinterpret_cast<HWND>(SendMessageW(toolBar_, TB_GETTOOLTIPS, 0, 0))) {
+            if (const wchar_t* hint = ToolbarHint(static_cast<int>(header->idFrom))) {
+                auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                info->lpszText = const_cast<wchar_t*>(hint);
+                info->hinst = nullptr;
+                return 0;
+            }
+        }
     }
-    if (header->hwndFrom == toolBar_ && header->code == TBN_DROPDOWN) {
-        if (reinterpret_cast<NMTOOLBARW*>(lParam)->iItem != ID_TBFILE)
-            return false;
-        TBFileArrowClick();
-        *result = TBDDRET_DEFAULT;
-        return true;
-    }
-    if (header->code == TTN_GETDISPINFOW &&
-        header->hwndFrom == reinterpret_cast<HWND>(SendMessageW(toolBar_, TB_GETTOOLTIPS, 0, 0))) {
-        const wchar_t* hint = ToolbarHint(static_cast<int>(header->idFrom));
-        if (!hint)
-            return false;
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-        info->lpszText = const_cast<wchar_t*>(hint);
-        info->hinst = nullptr;
-        *result = 0;
-        return true;
-    }
-    return false;
+    return DefWindowProcW(hwnd_, WM_NOTIFY, wParam, lParam);
 }
 
 }  // namespace nesk

@@ -83,6 +83,13 @@ bool TMainForm::RunCommand(int id)
     return false;
 }
 
+LRESULT TMainForm::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (RunCommand(LOWORD(wParam)))
+        return 0;
+    return DefWindowProcW(hwnd_, WM_COMMAND, wParam, lParam);
+}
+
 int TMainForm::ListCtrlKeyCommand(unsigned key)
 {
     for (const auto& binding : kListCtrlKeys)

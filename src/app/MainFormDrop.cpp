@@ -23,7 +23,7 @@ void TMainForm::CreateDropTarget()
 
     // Registered for OLE drops, the list no longer sees the file manager's drops as
     // WM_DROPFILES: the target hands them over as names, and they land as any file drop does.
-    DropURLTarget = std::make_unique<TDropURLTarget>(listBox_);
+    DropURLTarget = std::make_unique<TDropURLTarget>(ListBox());
     DropURLTarget->SetOnDrop([this](TDropURLTarget&, TShiftState shift, POINT point, DWORD& effect) {
         Guarded([&] { DropURLTargetDrop(shift, point, effect); });
     });
@@ -67,7 +67,7 @@ void TMainForm::OpenDroppedListFile(const std::wstring& path)
     SaveSettings();
     OpenListFile(path);
     SaveList();  // the opened file in our own format from now on
-    InvalidateRect(listBox_, nullptr, TRUE);
+    InvalidateRect(ListBox(), nullptr, TRUE);
     AddRecent();
     if (outgoingFailure)
         std::rethrow_exception(outgoingFailure);
@@ -78,7 +78,7 @@ void TMainForm::AddDroppedPaths(const std::vector<std::wstring>& names)
     ListBoxFile = SortedIgnoringCase(NamesToTakeIn(names));
     if (ListBoxFile.empty())
         return;
-    int row = ListRowAtCursor();
+    int row = listView_.RowAtCursor();
     ForceForegroundWindow(hwnd_);
 
     std::vector<std::wstring> paths;
@@ -87,10 +87,8 @@ void TMainForm::AddDroppedPaths(const std::vector<std::wstring>& names)
         paths.push_back(ExactCasePath(entry));
     }
     InsertionBlock block = BlockForInsertion(paths, row, items_.size());
-    InsertRows(static_cast<int>(block.position), block.texts);
-    RebuildIcons();
-    SaveList();
-    UpdateHorizontalExtent();
+    listView_.InsertRows(static_cast<int>(block.position), block.texts);
+    ListChanged();
 }
 
 void TMainForm::DropURLTargetDrop(TShiftState, POINT point, DWORD&)
@@ -106,7 +104,7 @@ void TMainForm::DropURLTargetDrop(TShiftState, POINT point, DWORD&)
     if (title.empty())
         title = DropURLTarget->Title();
     ListBoxURL.push_back(title);
-    int index = ListRowAt(point);
+    int index = listView_.RowAt(point);
     ForceForegroundWindow(hwnd_);
     CreateShortcutItem(index);
 }
@@ -123,40 +121,8 @@ void TMainForm::CreateShortcutItem(int index)
     }
     if (index < 0 || static_cast<size_t>(index) > items_.size())
         index = static_cast<int>(items_.size());
-    InsertRows(index, {path});
-    RebuildIcons();
-    SaveList();
-    UpdateHorizontalExtent();
-}
-
-// The row under the mouse cursor as the list finds rows: the row that holds the point, the
-// item count below the last row, -1 outside the list (on the toolbar or the title bar).
-int TMainForm::ListRowAtCursor() const
-{
-    POINT point;
-    GetCursorPos(&point);
-    ScreenToClient(listBox_, &point);
-    return ListRowAt(point);
-}
-
-int TMainForm::ListRowAt(POINT point) const
-{
-    RECT client;
-    GetClientRect(listBox_, &client);
-    if (!PtInRect(&client, point))
-        return -1;
-    int count = static_cast<int>(SendMessageW(listBox_, LB_GETCOUNT, 0, 0));
-    int top = static_cast<int>(SendMessageW(listBox_, LB_GETTOPINDEX, 0, 0));
-    for (int row = top < 0 ? 0 : top; row < count; ++row) {
-        RECT rowRect;
-        if (SendMessageW(listBox_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rowRect)) == LB_ERR)
-            break;
-        if (PtInRect(&rowRect, point))
-            return row;
-        if (rowRect.top >= client.bottom)
-            break;
-    }
-    return count;
+    listView_.InsertRows(index, {path});
+    ListChanged();
 }
 
 void TMainForm::ReadClipboardFiles()
@@ -173,10 +139,9 @@ void TMainForm::TBClipClick()
         return;
     int row = selected.empty() ? static_cast<int>(items_.size()) : selected.front();
     InsertionBlock block = BlockForInsertion(ListBoxClip, row, items_.size());
-    InsertRows(static_cast<int>(block.position), block.texts);
-    SendMessageW(listBox_, LB_SETSEL, FALSE, -1);
-    RebuildIcons();
-    SaveList();
+    listView_.InsertRows(static_cast<int>(block.position), block.texts);
+    listView_.SetAllSelected(false);
+    ListChanged();
 }
 
 }  // namespace nesk

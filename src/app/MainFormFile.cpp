@@ -22,7 +22,6 @@ namespace {
 // The pattern after the filter's name (from the string table), and the empty entry that ends the list.
 const std::wstring kDialogPattern(L"\0*.Nesk.log\0", 12);
 constexpr wchar_t kDialogDefaultExtension[] = L"Nesk.log";
-constexpr wchar_t kNewSwitch[] = L"/New";
 
 // Room for any path the file system allows, so no choice is ever cut.
 constexpr DWORD kDialogBufferLength = 32768;
@@ -298,7 +297,7 @@ void TMainForm::PPOpenDefaultClick()
 
 void TMainForm::PPNewClick()
 {
-    StartNewWindow(hwnd_, kNewSwitch);
+    StartNewWindow(hwnd_, kNewListSwitch);
 }
 
 bool TMainForm::PPMinChecked()

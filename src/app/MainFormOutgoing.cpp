@@ -4,8 +4,6 @@
 // neither drop target takes anything, so a drag of ours is not taken straight back in.
 #include "app/MainForm.h"
 
-#include <windowsx.h>
-
 #include "app/DataFolder.h"
 #include "exchange/OutgoingDrag.h"
 #include "exchange/ShortcutFiles.h"
@@ -58,29 +56,6 @@ void TMainForm::SetDropTargetsEnabled(bool enabled)
         DropURLTarget->SetEnabled(enabled);
 }
 
-void TMainForm::ListBoxMouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_MOUSELEAVE) {
-        trackingMouseLeave_ = false;
-        ListBoxMouseLeave();
-        return;
-    }
-    if (!trackingMouseLeave_) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, listBox_, 0};
-        trackingMouseLeave_ = TrackMouseEvent(&track) != FALSE;
-    }
-    TShiftState shift = KeysToShiftState(static_cast<uint32_t>(wParam) | (GetKeyState(VK_MENU) < 0 ? 0x20 : 0));
-    int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-    switch (message) {
-    case WM_LBUTTONDOWN: ListBoxMouseDown(mbLeft, shift, x, y); break;
-    case WM_RBUTTONDOWN: ListBoxMouseDown(mbRight, shift, x, y); break;
-    case WM_MBUTTONDOWN: ListBoxMouseDown(mbMiddle, shift, x, y); break;
-    case WM_LBUTTONUP: ListBoxMouseUp(mbLeft, shift, x, y); break;
-    case WM_RBUTTONUP: ListBoxMouseUp(mbRight, shift, x, y); break;
-    case WM_MBUTTONUP: ListBoxMouseUp(mbMiddle, shift, x, y); break;
-    }
-}
-
 void TMainForm::ListBoxMouseDown(TMouseButton button, TShiftState, int, int)
 {
     SetDropTargetsEnabled(false);
@@ -92,7 +67,7 @@ void TMainForm::ListBoxMouseDown(TMouseButton button, TShiftState, int, int)
         return;
     DropURLSource->SetURL({});
     DropURLSource->SetTitle({});
-    if (!DetectDragGesture(listBox_))
+    if (!DetectDragGesture(ListBox()))
         return;  // a quick right click starts nothing
     // Texts that cannot be paths are left out here, before any path function sees them, so
     // they never end the gesture half done.
@@ -131,13 +106,13 @@ void TMainForm::ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, in
         ContextMenuEx->Files.clear();
         if (SelectedIndices().empty() || !TakeSelectionForMenu())
             return;
-        RedrawWindow(listBox_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        ContextMenuEx->DoMenuEx(listBox_, x, y);
+        RedrawWindow(ListBox(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ContextMenuEx->DoMenuEx(ListBox(), x, y);
     } else if (button == mbLeft) {
-        int row = ListRowAt(POINT{x, y});
+        int row = listView_.RowAt(POINT{x, y});
         bool onItem = row >= 0 && row < static_cast<int>(items_.size());
         if (!onItem && !SelectedIndices().empty())
-            SendMessageW(listBox_, LB_SETSEL, FALSE, -1);
+            listView_.SetAllSelected(false);
     }
 }
 

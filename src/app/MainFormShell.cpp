@@ -13,7 +13,7 @@ void TMainForm::TBRMenuClick()
     // points when Ctrl+Menu was pressed.
     POINT cursor{};
     GetCursorPos(&cursor);
-    RedrawWindow(listBox_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RedrawWindow(ListBox(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     ScreenToClient(hwnd_, &cursor);
     ContextMenuEx->DoMenuEx(hwnd_, cursor.x, cursor.y);
 }

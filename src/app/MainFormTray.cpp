@@ -152,28 +152,28 @@ void TMainForm::TrayIconClick()
     HideTrayIcon();
 }
 
-bool TMainForm::TrayMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+bool TMainForm::IsTrayMessage(UINT message)
 {
-    if (message == TrayCallbackMessage() && message != 0) {
-        if (wParam == kTrayIconId) {
-            // Clicks arrive as a press and a release; only a release after a press on the icon counts.
-            if (lParam == WM_LBUTTONDOWN || lParam == WM_LBUTTONDBLCLK) {
-                trayButtonDown_ = true;
-            } else if (lParam == WM_LBUTTONUP && trayButtonDown_) {
-                trayButtonDown_ = false;
-                TrayIconClick();
-            }
-        }
-        *result = 0;
-        return true;
-    }
-    if (message == TaskbarCreatedMessage() && message != 0) {
+    return message != 0 && (message == TrayCallbackMessage() || message == TaskbarCreatedMessage());
+}
+
+LRESULT TMainForm::OnTrayMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == TaskbarCreatedMessage()) {
         if (trayIconVisible_)
             NotifyTray(NIM_ADD);
-        *result = 0;
-        return true;
+        return 0;
     }
-    return false;
+    if (wParam == kTrayIconId) {
+        // Clicks arrive as a press and a release; only a release after a press on the icon counts.
+        if (lParam == WM_LBUTTONDOWN || lParam == WM_LBUTTONDBLCLK) {
+            trayButtonDown_ = true;
+        } else if (lParam == WM_LBUTTONUP && trayButtonDown_) {
+            trayButtonDown_ = false;
+            TrayIconClick();
+        }
+    }
+    return 0;
 }
 
 }  // namespace nesk
