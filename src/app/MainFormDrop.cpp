@@ -18,41 +18,43 @@ void TMainForm::CreateDropTarget()
 {
     LetDropMessagesThrough(hwnd_);
     QivFormDropFiles = std::make_unique<TQivFormDropFiles>(hwnd_);
-    QivFormDropFiles->SetOnDropFiles([this](TQivSubClassedDropFiles&) { QivFormDropFilesDropFiles(); });
+    QivFormDropFiles->SetOnDropFiles(
+        [this](TQivSubClassedDropFiles&, const std::vector<std::wstring>& names, DropPoint, DWORD keys) {
+            // The row comes from the mouse, not from the point the block carries: a program
+            // that hands files over with the registered message does not know our rows.
+            POINT cursor;
+            GetCursorPos(&cursor);
+            ScreenToClient(listBox_, &cursor);
+            QivFormDropFilesDropFiles(names, cursor, KeysToShiftState(keys));
+        });
 
     // Registered for OLE drops, the list no longer sees the file manager's drops as
     // WM_DROPFILES: the target hands them over as names, and they land as any file drop does.
     DropURLTarget = std::make_unique<TDropURLTarget>(listBox_);
-    DropURLTarget->SetOnDrop([this](TDropURLTarget&, TShiftState shift, POINT point, DWORD& effect) {
-        Guarded([&] { DropURLTargetDrop(shift, point, effect); });
+    DropURLTarget->SetOnDrop([this](TDropURLTarget&, const std::string& url, const std::wstring& title,
+                                    TShiftState shift, POINT point, DWORD&) {
+        Guarded([&] { DropURLTargetDrop(url, title, shift, point); });
     });
-    DropURLTarget->SetOnDropFiles([this](TDropURLTarget&, const std::vector<std::wstring>& names) {
-        Guarded([&] { DroppedFilesReceived(names); });
-    });
+    DropURLTarget->SetOnDropFiles(
+        [this](TDropURLTarget&, const std::vector<std::wstring>& names, TShiftState shift, POINT point) {
+            Guarded([&] { QivFormDropFilesDropFiles(names, point, shift); });
+        });
 }
 
-void TMainForm::QivFormDropFilesDropFiles()
+void TMainForm::QivFormDropFilesDropFiles(const std::vector<std::wstring>& names, POINT point, TShiftState)
 {
-    std::vector<std::wstring> dropped;
-    for (int i = 0; i < QivFormDropFiles->Count(); ++i)
-        dropped.push_back(QivFormDropFiles->Files(i));
-    DroppedFilesReceived(dropped);
-}
-
-void TMainForm::DroppedFilesReceived(const std::vector<std::wstring>& dropped)
-{
-    DropAction action = DecideDrop(dropped, DropFileSource->Files());
-    if (action != DropAction::OpenListFile)
-        ListBoxFile.clear();
-    switch (action) {
-    case DropAction::OpenListFile:
-        OpenDroppedListFile(dropped.front());
-        break;
-    case DropAction::IgnoreOwnDrag:
-        break;
-    case DropAction::AddPaths:
-        AddDroppedPaths(dropped);
-        break;
+    DropPlan plan = PlanDrop(names, DropFileSource->Files(), ListRowAt(point), items_.size());
+    switch (plan.step) {
+    case DropPlan::Step::Ignore:
+        return;
+    case DropPlan::Step::OpenListFile:
+        OpenDroppedListFile(plan.listFile);
+        return;
+    case DropPlan::Step::Insert:
+        ForceForegroundWindow(hwnd_);
+        InsertRows(static_cast<int>(plan.block.position), plan.block.texts);
+        ListChanged();
+        return;
     }
 }
 
@@ -72,47 +74,27 @@ void TMainForm::OpenDroppedListFile(const std::wstring& path)
         std::rethrow_exception(outgoingFailure);
 }
 
-void TMainForm::AddDroppedPaths(const std::vector<std::wstring>& names)
-{
-    ListBoxFile = SortedIgnoringCase(names);
-    if (ListBoxFile.empty())
-        return;
-    int row = ListRowAtCursor();
-    ForceForegroundWindow(hwnd_);
-
-    std::vector<std::wstring> paths;
-    for (const auto& entry : ListBoxFile) {
-        RedirectionOff redirectionOff;
-        paths.push_back(ExactCasePath(entry));
-    }
-    InsertionBlock block = BlockForInsertion(paths, row, items_.size());
-    InsertRows(static_cast<int>(block.position), block.texts);
-    RebuildIcons();
-    SaveList();
-    UpdateHorizontalExtent();
-}
-
-void TMainForm::DropURLTargetDrop(TShiftState, POINT point, DWORD&)
+void TMainForm::DropURLTargetDrop(const std::string& url, const std::wstring& title, TShiftState, POINT point)
 {
     ListBoxURL.clear();
-    const std::string& url = DropURLTarget->URL();
     if (url == DropURLSource->URL())
         return;  // our own link drag come back
-    ListBoxURL.push_back(CodePage().Decode(url));
+    std::wstring address = CodePage().Decode(url);
+    ListBoxURL.push_back(address);
     if (url.empty())
         return;
-    std::wstring title = GetWindowTitle(GetForegroundWindow());
-    if (title.empty())
-        title = DropURLTarget->Title();
-    ListBoxURL.push_back(title);
+    std::wstring name = GetWindowTitle(GetForegroundWindow());
+    if (name.empty())
+        name = title;
+    ListBoxURL.push_back(name);
     int index = ListRowAt(point);
     ForceForegroundWindow(hwnd_);
-    CreateShortcutItem(index);
+    CreateShortcutItem(address, name, index);
 }
 
-void TMainForm::CreateShortcutItem(int index)
+void TMainForm::CreateShortcutItem(const std::wstring& address, const std::wstring& title, int index)
 {
-    std::optional<std::wstring> written = WriteShortcutFile(DataFolder(), ListBoxURL.at(1), ListBoxURL.at(0));
+    std::optional<std::wstring> written = WriteShortcutFile(DataFolder(), title, address);
     if (!written)
         return;  // held open by another program: skipped
     std::wstring path;
@@ -123,21 +105,12 @@ void TMainForm::CreateShortcutItem(int index)
     if (index < 0 || static_cast<size_t>(index) > items_.size())
         index = static_cast<int>(items_.size());
     InsertRows(index, {path});
-    RebuildIcons();
-    SaveList();
-    UpdateHorizontalExtent();
+    ListChanged();
 }
 
-// The row under the mouse cursor as the list finds rows: the row that holds the point, the
-// item count below the last row, -1 outside the list (on the toolbar or the title bar).
-int TMainForm::ListRowAtCursor() const
-{
-    POINT point;
-    GetCursorPos(&point);
-    ScreenToClient(listBox_, &point);
-    return ListRowAt(point);
-}
-
+// The list row at a point of the list's client area as the list finds rows: the row that
+// holds the point, the item count below the last row, -1 outside the list (on the toolbar or
+// the title bar).
 int TMainForm::ListRowAt(POINT point) const
 {
     RECT client;
@@ -174,8 +147,15 @@ void TMainForm::TBClipClick()
     InsertionBlock block = BlockForInsertion(ListBoxClip, row, items_.size());
     InsertRows(static_cast<int>(block.position), block.texts);
     SendMessageW(listBox_, LB_SETSEL, FALSE, -1);
+    ListChanged();
+}
+
+// merged away: defined with the list commands
+void TMainForm::ListChanged()
+{
     RebuildIcons();
     SaveList();
+    UpdateHorizontalExtent();
 }
 
 }  // namespace nesk

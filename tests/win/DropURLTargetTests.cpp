@@ -30,10 +30,11 @@ protected:
                                200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(list);
         target = std::make_unique<TDropURLTarget>(list);
-        target->SetOnDrop([this](TDropURLTarget& sender, TShiftState, POINT point, DWORD& effect) {
-            drops.push_back({sender.URL(), sender.Title(), point, effect});
+        target->SetOnDrop([this](TDropURLTarget&, const std::string& url, const std::wstring& title, TShiftState,
+                                 POINT point, DWORD& effect) { drops.push_back({url, title, point, effect}); });
+        target->SetOnDropFiles([this](TDropURLTarget&, const std::vector<std::wstring>& names, TShiftState, POINT) {
+            fileDrops.push_back(names);
         });
-        target->SetOnDropFiles([this](TDropURLTarget&, const std::vector<std::wstring>& names) { fileDrops.push_back(names); });
     }
     void TearDown() override
     {

@@ -21,14 +21,14 @@ private:
     IDataObject* dataObject_;
 };
 
-void RegisterTimerWindowClass()
+void RegisterTimerWindowClass(WNDPROC procedure)
 {
     static bool registered = false;
     if (registered)
         return;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kTimerWindowClass;
     registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
@@ -38,15 +38,13 @@ void RegisterTimerWindowClass()
 
 std::optional<FormatBytes> ReadDroppedShortcutFile(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    UniqueHandle file = OwnFileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return std::nullopt;
     FormatBytes bytes(kMaxShortcutFileBytes);
     DWORD got = 0;
-    BOOL read = ReadFile(file, bytes.data(), kMaxShortcutFileBytes, &got, nullptr);
-    CloseHandle(file);
-    if (!read)
+    if (!ReadFile(file.get(), bytes.data(), kMaxShortcutFileBytes, &got, nullptr))
         return std::nullopt;
     bytes.resize(got);
     return bytes;
@@ -55,13 +53,11 @@ std::optional<FormatBytes> ReadDroppedShortcutFile(const std::wstring& path)
 TDropURLTarget::TDropURLTarget(HWND target) : FTarget(target)
 {
     compatible_ = CompatibleFormats(TDataFormatKind::URL, TDragDropTier::ddtTarget);
-    RegisterTimerWindowClass();
-    timerWindow_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-    if (timerWindow_) {
-        SetWindowLongPtrW(timerWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrW(timerWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimerWindowProc));
-    }
+    RegisterTimerWindowClass(TimerWindowProc);
+    timerWindow_.reset(CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr));
+    if (timerWindow_)
+        SetWindowLongPtrW(timerWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     registered_ = SUCCEEDED(RegisterDragDrop(target, this));
 }
 
@@ -69,10 +65,9 @@ TDropURLTarget::~TDropURLTarget()
 {
     if (registered_ && IsWindow(FTarget))
         RevokeDragDrop(FTarget);
+    StopScrollTimer();
     Forget();
     ReleaseImageHelper();
-    if (timerWindow_)
-        DestroyWindow(timerWindow_);
 }
 
 STDMETHODIMP TDropURLTarget::QueryInterface(REFIID iid, void** object)
@@ -89,8 +84,8 @@ STDMETHODIMP TDropURLTarget::QueryInterface(REFIID iid, void** object)
 
 bool TDropURLTarget::HasValidFormats(IDataObject* dataObject)
 {
-    IEnumFORMATETC* formats = nullptr;
-    if (FAILED(dataObject->EnumFormatEtc(DATADIR_GET, &formats)) || !formats)
+    ComPtr<IEnumFORMATETC> formats;
+    if (FAILED(dataObject->EnumFormatEtc(DATADIR_GET, formats.Put())) || !formats)
         return false;
     std::vector<TClipboardFormatKind> readable = compatible_;
     readable.push_back(TClipboardFormatKind::UnicodeURL);
@@ -107,31 +102,30 @@ bool TDropURLTarget::HasValidFormats(IDataObject* dataObject)
         if (format.ptd)
             CoTaskMemFree(format.ptd);
     }
-    formats->Release();
     return valid;
 }
 
-bool TDropURLTarget::RequestData(IDataObject* dataObject)
+HRESULT TDropURLTarget::RequestData(IDataObject* dataObject)
 {
     ClearData();
     DataObjectReader reader(dataObject);
     URLReadResult result = ReadURLData(reader, compatible_, ReadDroppedShortcutFile, FURLFormat);
     if (result == URLReadResult::Read) {
         held_ = Held::Link;
-        return true;
+        return S_OK;
     }
     if (result == URLReadResult::FileUnreadable)
-        throw result;  // refused as a failure, not merely as nothing to read
+        return E_UNEXPECTED;  // refused as a failure, not merely as nothing to read
     // Not a link: a file manager's drag of ordinary files, which the window takes as files.
     if (std::optional<FormatBytes> drop = ReadFormat(dataObject, TClipboardFormatKind::File)) {
         DropFilesContent files = ParseDropFiles(drop->data(), drop->size());
         if (!files.names.empty() && !HasURLExtension(files.names.front())) {
             droppedFiles_ = std::move(files.names);
             held_ = Held::Files;
-            return true;
+            return S_OK;
         }
     }
-    return false;
+    return DV_E_CLIPFORMAT;
 }
 
 void TDropURLTarget::ClearData()
@@ -143,9 +137,7 @@ void TDropURLTarget::ClearData()
 
 void TDropURLTarget::Forget()
 {
-    if (FDataObject)
-        FDataObject->Release();
-    FDataObject = nullptr;
+    FDataObject.Reset();
     held_ = Held::Nothing;
 }
 
@@ -163,7 +155,7 @@ DWORD TDropURLTarget::GetValidDropEffect(TShiftState shift, POINT point, DWORD s
         effect = (sourceEffects & kDropEffectCopy) ? kDropEffectCopy : kDropEffectNone;
     else
         effect = ChooseDropEffect(shift, sourceEffects, FDragTypes);
-    if (FAutoScroll && HasScrollBars()) {
+    if (HasScrollBars()) {
         if (FNoScrollZone.Contains({point.x, point.y}))
             effect &= ~kDropEffectScroll;
         else
@@ -187,70 +179,73 @@ STDMETHODIMP TDropURLTarget::DragEnter(IDataObject* dataObject, DWORD keyState, 
 {
     if (!effect)
         return E_INVALIDARG;
-    try {
-        if (FEnabled && dataObject) {
-            ClearData();
-            Forget();
-            FDataObject = dataObject;
-            FDataObject->AddRef();
-        }
-        FLastPoint = ClientPoint(pt);
-        FMouseSample.Reset(GetTickCount(), {pt.x, pt.y});
-        if (FEnabled && FDataObject && HasValidFormats(FDataObject)) {
-            ResetScrollZone();
-            if (!RequestData(FDataObject)) {
-                Forget();
-                *effect = kDropEffectNone;
-                return DV_E_CLIPFORMAT;
-            }
-            *effect = GetValidDropEffect(KeysToShiftState(keyState), FLastPoint, *effect);
-            if ((*effect & ~kDropEffectScroll) == kDropEffectNone)
-                Forget();
-        } else {
-            Forget();
-            *effect = kDropEffectNone;
-        }
-        ImageEnter(dataObject, pt, *effect);
-        return S_OK;
-    } catch (...) {
+    HRESULT result = AnsweredHresult([&] { return Enter(dataObject, keyState, pt, *effect); });
+    if (FAILED(result)) {
         ClearData();
         Forget();
         *effect = kDropEffectNone;
-        return E_UNEXPECTED;
     }
+    return result;
+}
+
+HRESULT TDropURLTarget::Enter(IDataObject* dataObject, DWORD keyState, POINTL pt, DWORD& effect)
+{
+    if (FEnabled && dataObject) {
+        ClearData();
+        FDataObject = ComPtr<IDataObject>::Borrow(dataObject);
+    }
+    FLastPoint = ClientPoint(pt);
+    FMouseSample.Reset(GetTickCount(), {pt.x, pt.y});
+    if (FEnabled && FDataObject && HasValidFormats(FDataObject.Get())) {
+        ResetScrollZone();
+        if (HRESULT read = RequestData(FDataObject.Get()); FAILED(read))
+            return read;
+        effect = GetValidDropEffect(KeysToShiftState(keyState), FLastPoint, effect);
+        if ((effect & ~kDropEffectScroll) == kDropEffectNone)
+            Forget();
+    } else {
+        Forget();
+        effect = kDropEffectNone;
+    }
+    ImageEnter(dataObject, pt, effect);
+    return S_OK;
 }
 
 STDMETHODIMP TDropURLTarget::DragOver(DWORD keyState, POINTL pt, DWORD* effect)
 {
     if (!effect)
         return E_INVALIDARG;
-    try {
-        POINT point = ClientPoint(pt);
-        ResetScrollZone();
-        HRESULT result = S_OK;
-        if (FEnabled && FDataObject) {
-            *effect = GetValidDropEffect(KeysToShiftState(keyState), point, *effect);
-        } else {
-            // Nothing held: show no effect, whatever the source would allow.
-            *effect = kDropEffectNone;
-            result = DV_E_CLIPFORMAT;
-        }
-        bool slow = FMouseSample.Sample(GetTickCount(), {pt.x, pt.y});
-        if ((*effect & kDropEffectScroll) && slow)
-            StartScrollTimer();
-        else if (!(*effect & kDropEffectScroll))
-            StopScrollTimer();
-        if (FDropTargetHelper) {
-            POINT screen{pt.x, pt.y};
-            FDropTargetHelper->DragOver(&screen, *effect);
-        }
-        FLastPoint = point;
-        return result;
-    } catch (...) {
+    HRESULT result = AnsweredHresult([&] { return Over(keyState, pt, *effect); });
+    if (result == E_UNEXPECTED) {
         Forget();
         *effect = kDropEffectNone;
-        return E_UNEXPECTED;
     }
+    return result;
+}
+
+HRESULT TDropURLTarget::Over(DWORD keyState, POINTL pt, DWORD& effect)
+{
+    POINT point = ClientPoint(pt);
+    ResetScrollZone();
+    HRESULT result = S_OK;
+    if (FEnabled && FDataObject) {
+        effect = GetValidDropEffect(KeysToShiftState(keyState), point, effect);
+    } else {
+        // Nothing held: show no effect, whatever the source would allow.
+        effect = kDropEffectNone;
+        result = DV_E_CLIPFORMAT;
+    }
+    bool slow = FMouseSample.Sample(GetTickCount(), {pt.x, pt.y});
+    if ((effect & kDropEffectScroll) && slow)
+        StartScrollTimer();
+    else if (!(effect & kDropEffectScroll))
+        StopScrollTimer();
+    if (FDropTargetHelper) {
+        POINT screen{pt.x, pt.y};
+        FDropTargetHelper->DragOver(&screen, effect);
+    }
+    FLastPoint = point;
+    return result;
 }
 
 STDMETHODIMP TDropURLTarget::DragLeave()
@@ -269,30 +264,11 @@ STDMETHODIMP TDropURLTarget::Drop(IDataObject* dataObject, DWORD keyState, POINT
     if (!effect)
         return E_INVALIDARG;
     StopScrollTimer();
-    HRESULT result = E_UNEXPECTED;
     DWORD offered = *effect;
     *effect = kDropEffectNone;
-    if (FEnabled && FDataObject) {
-        try {
-            POINT point = ClientPoint(pt);
-            DWORD chosen = GetValidDropEffect(KeysToShiftState(keyState), point, offered);
-            if (held_ == Held::Files) {
-                if (FOnDropFiles)
-                    FOnDropFiles(*this, droppedFiles_);
-            } else if (FOnDrop) {
-                FOnDrop(*this, KeysToShiftState(keyState), point, chosen);
-            }
-            // The scroll flag only tells how the pointer stood; the source learns what was done.
-            chosen &= ~kDropEffectScroll;
-            if (chosen != kDropEffectNone)
-                ReportPerformedEffect(chosen);
-            *effect = chosen;
-            result = S_OK;
-        } catch (...) {
-            *effect = kDropEffectNone;
-            result = E_UNEXPECTED;
-        }
-    }
+    HRESULT result = E_UNEXPECTED;
+    if (FEnabled && FDataObject)
+        result = AnsweredHresult([&] { *effect = DropHeld(keyState, pt, offered); });
     if (FDropTargetHelper) {
         POINT screen{pt.x, pt.y};
         FDropTargetHelper->Drop(dataObject, &screen, *effect);
@@ -301,6 +277,25 @@ STDMETHODIMP TDropURLTarget::Drop(IDataObject* dataObject, DWORD keyState, POINT
     Forget();
     ReleaseImageHelper();
     return result;
+}
+
+// Hands what was read at DragEnter to the handlers; the effect the source is told.
+DWORD TDropURLTarget::DropHeld(DWORD keyState, POINTL pt, DWORD offered)
+{
+    POINT point = ClientPoint(pt);
+    TShiftState shift = KeysToShiftState(keyState);
+    DWORD chosen = GetValidDropEffect(shift, point, offered);
+    if (held_ == Held::Files) {
+        if (FOnDropFiles)
+            FOnDropFiles(*this, droppedFiles_, shift, point);
+    } else if (FOnDrop) {
+        FOnDrop(*this, FURLFormat.URL, FURLFormat.Title, shift, point, chosen);
+    }
+    // The scroll flag only tells how the pointer stood; the source learns what was done.
+    chosen &= ~kDropEffectScroll;
+    if (chosen != kDropEffectNone)
+        ReportPerformedEffect(chosen);
+    return chosen;
 }
 
 bool TDropURLTarget::ReportPerformedEffect(DWORD effect)
@@ -322,33 +317,26 @@ bool TDropURLTarget::ReportPerformedEffect(DWORD effect)
 void TDropURLTarget::ImageEnter(IDataObject* dataObject, POINTL pt, DWORD effect)
 {
     ReleaseImageHelper();
-    if (!FShowImage || !dataObject)
+    if (!dataObject)
         return;
     if (FAILED(CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IDropTargetHelper,
-                                reinterpret_cast<void**>(&FDropTargetHelper))))
-        FDropTargetHelper = nullptr;
+                                FDropTargetHelper.PutVoid())))
+        FDropTargetHelper.Reset();
     POINT screen{pt.x, pt.y};
     if (FDropTargetHelper && FAILED(FDropTargetHelper->DragEnter(FTarget, dataObject, &screen, effect)))
         ReleaseImageHelper();
 }
 
-void TDropURLTarget::ReleaseImageHelper()
-{
-    if (FDropTargetHelper)
-        FDropTargetHelper->Release();
-    FDropTargetHelper = nullptr;
-}
-
 void TDropURLTarget::StartScrollTimer()
 {
     if (!timerRunning_ && timerWindow_)
-        timerRunning_ = SetTimer(timerWindow_, kScrollTimer, kScrollInterval, nullptr) != 0;
+        timerRunning_ = SetTimer(timerWindow_.get(), kScrollTimer, kScrollInterval, nullptr) != 0;
 }
 
 void TDropURLTarget::StopScrollTimer()
 {
     if (timerRunning_)
-        KillTimer(timerWindow_, kScrollTimer);
+        KillTimer(timerWindow_.get(), kScrollTimer);
     timerRunning_ = false;
 }
 

@@ -15,14 +15,20 @@
 
 #include "ole/DropEffects.h"
 #include "ole/URLDataFormat.h"
+#include "platform/win32/Com.h"
+#include "platform/win32/Handles.h"
 
 namespace nesk {
 
 class TDropURLTarget : public IDropTarget {
 public:
-    // `point` is in the control's client coordinates; the handler may change `effect`.
-    using TDropEvent = std::function<void(TDropURLTarget& sender, TShiftState shift, POINT point, DWORD& effect)>;
-    using TDropFilesEvent = std::function<void(TDropURLTarget& sender, const std::vector<std::wstring>& names)>;
+    // A link dropped; `point` is in the control's client coordinates; the handler may change
+    // `effect`.
+    using TDropEvent = std::function<void(TDropURLTarget& sender, const std::string& url, const std::wstring& title,
+                                          TShiftState shift, POINT point, DWORD& effect)>;
+    // Ordinary files dropped, in the order the drag delivered them; `point` as above.
+    using TDropFilesEvent = std::function<void(TDropURLTarget& sender, const std::vector<std::wstring>& names,
+                                               TShiftState shift, POINT point)>;
 
     // Registers `target` for OLE drops; OLE must be initialised on this thread.
     explicit TDropURLTarget(HWND target);
@@ -53,8 +59,13 @@ public:
 private:
     enum class Held { Nothing, Link, Files };
 
+    HRESULT Enter(IDataObject* dataObject, DWORD keyState, POINTL pt, DWORD& effect);
+    HRESULT Over(DWORD keyState, POINTL pt, DWORD& effect);
+    DWORD DropHeld(DWORD keyState, POINTL pt, DWORD offered);
     bool HasValidFormats(IDataObject* dataObject);
-    bool RequestData(IDataObject* dataObject);
+    // S_OK when a link or files were read, DV_E_CLIPFORMAT when nothing was, E_UNEXPECTED when
+    // a dropped shortcut file could not be opened.
+    HRESULT RequestData(IDataObject* dataObject);
     DWORD GetValidDropEffect(TShiftState shift, POINT point, DWORD sourceEffects);
     bool ReportPerformedEffect(DWORD effect);
     void ClearData();
@@ -66,16 +77,14 @@ private:
     void StopScrollTimer();
     void ScrollTimerTick();
     void ImageEnter(IDataObject* dataObject, POINTL pt, DWORD effect);
-    void ReleaseImageHelper();
+    void ReleaseImageHelper() { FDropTargetHelper.Reset(); }
     static LRESULT CALLBACK TimerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND FTarget = nullptr;
-    IDataObject* FDataObject = nullptr;  // held (AddRef) between DragEnter and the end of the drag
+    ComPtr<IDataObject> FDataObject;  // held between DragEnter and the end of the drag
     Held held_ = Held::Nothing;
     TDragTypes FDragTypes{dtCopy, dtLink};
     bool FEnabled = true;
-    bool FShowImage = true;
-    bool FAutoScroll = true;
     TURLDataFormat FURLFormat;
     std::vector<std::wstring> droppedFiles_;
     std::vector<TClipboardFormatKind> compatible_;
@@ -85,9 +94,9 @@ private:
     ScrollRect FNoScrollZone;
     bool vertical_ = false, horizontal_ = false;
     TMouseSpeed FMouseSample;
-    HWND timerWindow_ = nullptr;  // carries the scroll timer to this object
+    UniqueWindow timerWindow_;  // carries the scroll timer to this object
     bool timerRunning_ = false;
-    IDropTargetHelper* FDropTargetHelper = nullptr;
+    ComPtr<IDropTargetHelper> FDropTargetHelper;  // the shell's drag image over the list
     bool registered_ = false;
 };
 
