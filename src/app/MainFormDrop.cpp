@@ -32,7 +32,7 @@ void TMainForm::CreateDropTarget()
     // WM_DROPFILES: the target hands them over as names, and they land as any file drop does.
     DropURLTarget = std::make_unique<TDropURLTarget>(listBox_);
     DropURLTarget->SetOnDrop([this](TDropURLTarget&, const std::string& url, const std::wstring& title,
-                                    TShiftState shift, POINT point, DWORD&) {
+                                    TShiftState shift, POINT point, DWORD) {
         Guarded([&] { DropURLTargetDrop(url, title, shift, point); });
     });
     DropURLTarget->SetOnDropFiles(

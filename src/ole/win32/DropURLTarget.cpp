@@ -2,15 +2,23 @@
 
 #include <shlguid.h>
 
+#include <cwctype>
+#include <stdexcept>
+
 #include "exchange/DropFilesBlock.h"
 #include "ole/win32/ClipboardMedia.h"
+#include "platform/win32/Guarded.h"
+#include "platform/win32/Win32FileSystem.h"
 
 namespace nesk {
 namespace {
 
 constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT kScrollInterval = 50;
-constexpr wchar_t kTimerWindowClass[] = L"NeskDropURLTargetTimer";
+constexpr wchar_t kCompanionClass[] = L"NeskDropURLTargetCompanion";
+constexpr UINT kHandOnDrop = WM_APP;  // a private class: every WM_APP number is ours
+// A format list longer than this is no honest source's: the registry knows a few dozen.
+constexpr int kMaxEnumeratedFormats = 256;
 
 class DataObjectReader : public IFormatReader {
 public:
@@ -21,7 +29,7 @@ private:
     IDataObject* dataObject_;
 };
 
-void RegisterTimerWindowClass(WNDPROC procedure)
+void RegisterCompanionClass(WNDPROC procedure)
 {
     static bool registered = false;
     if (registered)
@@ -30,17 +38,44 @@ void RegisterTimerWindowClass(WNDPROC procedure)
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kTimerWindowClass;
+    wc.lpszClassName = kCompanionClass;
     registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+// A file that can be opened and read at once: a regular file on a drive of this machine or a
+// mapped one. Pipes, devices, mailslots and shares are decided without opening them, since
+// reading them may wait for another program for as long as it likes.
+bool IsPlainDriveFile(const std::wstring& path)
+{
+    bool driveLetter = path.size() > 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
+    if (!driveLetter)
+        return false;
+    wchar_t root[] = {path[0], L':', L'\\', 0};
+    switch (GetDriveTypeW(root)) {
+    case DRIVE_FIXED:
+    case DRIVE_REMOVABLE:
+    case DRIVE_REMOTE:
+    case DRIVE_CDROM:
+    case DRIVE_RAMDISK:
+        break;
+    default:
+        return false;
+    }
+    QuietCriticalErrors quiet;
+    DWORD attributes = GetFileAttributesW(ExtendedPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
 }  // namespace
 
 std::optional<FormatBytes> ReadDroppedShortcutFile(const std::wstring& path)
 {
-    UniqueHandle file = OwnFileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    if (!IsPlainDriveFile(path))
+        return std::nullopt;
+    // The extended form keeps a name such as CON.url from meaning a device.
+    UniqueHandle file = OwnFileHandle(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK)
         return std::nullopt;
     FormatBytes bytes(kMaxShortcutFileBytes);
     DWORD got = 0;
@@ -53,21 +88,34 @@ std::optional<FormatBytes> ReadDroppedShortcutFile(const std::wstring& path)
 TDropURLTarget::TDropURLTarget(HWND target) : FTarget(target)
 {
     compatible_ = CompatibleFormats(TDataFormatKind::URL, TDragDropTier::ddtTarget);
-    RegisterTimerWindowClass(TimerWindowProc);
-    timerWindow_.reset(CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                       GetModuleHandleW(nullptr), nullptr));
-    if (timerWindow_)
-        SetWindowLongPtrW(timerWindow_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    RegisterCompanionClass(CompanionProc);
+    companion_.reset(CreateWindowExW(WS_EX_NOPARENTNOTIFY, kCompanionClass, L"", WS_CHILD | WS_DISABLED, 0, 0, 0, 0,
+                                     target, nullptr, GetModuleHandleW(nullptr), nullptr));
+    if (companion_)
+        SetWindowLongPtrW(companion_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     registered_ = SUCCEEDED(RegisterDragDrop(target, this));
 }
 
 TDropURLTarget::~TDropURLTarget()
 {
+    StopScrollTimer();
+    if (companion_)
+        SetWindowLongPtrW(companion_.get(), GWLP_USERDATA, 0);
     if (registered_ && IsWindow(FTarget))
         RevokeDragDrop(FTarget);
-    StopScrollTimer();
     Forget();
     ReleaseImageHelper();
+}
+
+// The target's children go after it has been told: the registration still names a window.
+void TDropURLTarget::TargetGone()
+{
+    StopScrollTimer();
+    if (registered_)
+        RevokeDragDrop(FTarget);
+    registered_ = false;
+    pending_.clear();
+    companion_.release();  // going with its parent; never to be named again
 }
 
 STDMETHODIMP TDropURLTarget::QueryInterface(REFIID iid, void** object)
@@ -76,6 +124,7 @@ STDMETHODIMP TDropURLTarget::QueryInterface(REFIID iid, void** object)
         return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IDropTarget) {
         *object = static_cast<IDropTarget*>(this);
+        AddRef();
         return S_OK;
     }
     *object = nullptr;
@@ -93,7 +142,9 @@ bool TDropURLTarget::HasValidFormats(IDataObject* dataObject)
     formats->Reset();
     FORMATETC format;
     ULONG fetched = 0;
-    while (!valid && formats->Next(1, &format, &fetched) == S_OK && fetched == 1) {
+    for (int seen = 0; !valid && seen < kMaxEnumeratedFormats && formats->Next(1, &format, &fetched) == S_OK &&
+                       fetched == 1;
+         ++seen) {
         for (TClipboardFormatKind kind : readable)
             if (AcceptsFormat(kind, format) && ValidTymeds(dataObject, kind)) {
                 valid = true;
@@ -279,23 +330,43 @@ STDMETHODIMP TDropURLTarget::Drop(IDataObject* dataObject, DWORD keyState, POINT
     return result;
 }
 
-// Hands what was read at DragEnter to the handlers; the effect the source is told.
+// Queues what was read at DragEnter for the handlers; the effect the source is told.
 DWORD TDropURLTarget::DropHeld(DWORD keyState, POINTL pt, DWORD offered)
 {
-    POINT point = ClientPoint(pt);
-    TShiftState shift = KeysToShiftState(keyState);
-    DWORD chosen = GetValidDropEffect(shift, point, offered);
-    if (held_ == Held::Files) {
-        if (FOnDropFiles)
-            FOnDropFiles(*this, droppedFiles_, shift, point);
-    } else if (FOnDrop) {
-        FOnDrop(*this, FURLFormat.URL, FURLFormat.Title, shift, point, chosen);
+    PendingDrop drop;
+    drop.held = held_;
+    drop.point = ClientPoint(pt);
+    drop.shift = KeysToShiftState(keyState);
+    drop.effect = GetValidDropEffect(drop.shift, drop.point, offered);
+    // Taken, not copied: the held data is cleared as Drop returns.
+    drop.url = std::move(FURLFormat.URL);
+    drop.title = std::move(FURLFormat.Title);
+    drop.names = std::move(droppedFiles_);
+    DWORD chosen = drop.effect;
+    pending_.push_back(std::move(drop));
+    if (!companion_ || !PostMessageW(companion_.get(), kHandOnDrop, 0, 0)) {
+        pending_.pop_back();
+        throw std::runtime_error("the drop cannot be handed on");
     }
     // The scroll flag only tells how the pointer stood; the source learns what was done.
     chosen &= ~kDropEffectScroll;
     if (chosen != kDropEffectNone)
         ReportPerformedEffect(chosen);
     return chosen;
+}
+
+void TDropURLTarget::HandOnDrop()
+{
+    if (pending_.empty())
+        return;
+    PendingDrop drop = std::move(pending_.front());
+    pending_.pop_front();
+    if (drop.held == Held::Files) {
+        if (FOnDropFiles)
+            FOnDropFiles(*this, drop.names, drop.shift, drop.point);
+    } else if (FOnDrop) {
+        FOnDrop(*this, drop.url, drop.title, drop.shift, drop.point, drop.effect);
+    }
 }
 
 bool TDropURLTarget::ReportPerformedEffect(DWORD effect)
@@ -329,14 +400,14 @@ void TDropURLTarget::ImageEnter(IDataObject* dataObject, POINTL pt, DWORD effect
 
 void TDropURLTarget::StartScrollTimer()
 {
-    if (!timerRunning_ && timerWindow_)
-        timerRunning_ = SetTimer(timerWindow_.get(), kScrollTimer, kScrollInterval, nullptr) != 0;
+    if (!timerRunning_ && companion_)
+        timerRunning_ = SetTimer(companion_.get(), kScrollTimer, kScrollInterval, nullptr) != 0;
 }
 
 void TDropURLTarget::StopScrollTimer()
 {
     if (timerRunning_)
-        KillTimer(timerWindow_.get(), kScrollTimer);
+        KillTimer(companion_.get(), kScrollTimer);
     timerRunning_ = false;
 }
 
@@ -379,14 +450,28 @@ void TDropURLTarget::ScrollTimerTick()
     StartScrollTimer();
 }
 
-LRESULT CALLBACK TDropURLTarget::TimerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK TDropURLTarget::CompanionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_TIMER && wParam == kScrollTimer) {
-        if (auto* target = reinterpret_cast<TDropURLTarget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+    auto* target = reinterpret_cast<TDropURLTarget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (message) {
+    case WM_TIMER:
+        if (target && wParam == kScrollTimer)
             target->ScrollTimerTick();
         return 0;
+    case kHandOnDrop:
+        // Outside the source's drag loop now: a failure takes the program's usual way.
+        if (target)
+            Guarded([&] { target->HandOnDrop(); });
+        return 0;
+    case WM_DESTROY:
+        if (target) {
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            target->TargetGone();
+        }
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace nesk
