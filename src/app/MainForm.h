@@ -132,19 +132,20 @@ public:
     // The invisible auxiliary lists: plain ordered string lists.
     std::vector<std::wstring> ListBoxRecent;
     std::vector<std::wstring> ListBoxBuff;
-    std::vector<std::wstring> ListBoxFile;
-    std::vector<std::wstring> ListBoxURL;
+    std::vector<std::wstring> ListBoxURL;  // the last link drop: its address and its title
     std::vector<std::wstring> ListBoxClip;
     std::vector<std::wstring> ListBoxTrayIcon;
 
-    // Drops and clipboard import (MainFormDrop.cpp).
+    // Drops and clipboard import (MainFormDrop.cpp). Both targets hand what they took as
+    // arguments; points are in the list's client coordinates.
     std::unique_ptr<TQivFormDropFiles> QivFormDropFiles;  // the whole window is its target
-    void QivFormDropFilesDropFiles();
+    // Files dropped anywhere on the window, or on the list through its link drop target.
+    void QivFormDropFilesDropFiles(const std::vector<std::wstring>& names, POINT point, TShiftState shift);
     // The list's link drop target; it also takes the file manager's drops onto the list.
     std::unique_ptr<TDropURLTarget> DropURLTarget;
-    void DropURLTargetDrop(TShiftState shift, POINT point, DWORD& effect);
-    // Writes the shortcut file for the link in ListBoxURL and inserts it at `index` (-1: the end).
-    void CreateShortcutItem(int index);
+    void DropURLTargetDrop(const std::string& url, const std::wstring& title, TShiftState shift, POINT point);
+    // Writes the shortcut file for the link and inserts it at `index` (-1: the end).
+    void CreateShortcutItem(const std::wstring& address, const std::wstring& title, int index);
     void TBClipClick();
     void ReadClipboardFiles();
 
@@ -171,8 +172,6 @@ private:
     // Drops and clipboard import (MainFormDrop.cpp).
     void CreateDropTarget();
     void OpenDroppedListFile(const std::wstring& path);
-    void AddDroppedPaths(const std::vector<std::wstring>& names);
-    void DroppedFilesReceived(const std::vector<std::wstring>& dropped);
 
     TMainForm() = default;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -19,41 +19,43 @@ void TMainForm::CreateDropTarget()
 {
     LetDropMessagesThrough(hwnd_);
     QivFormDropFiles = std::make_unique<TQivFormDropFiles>(hwnd_);
-    QivFormDropFiles->SetOnDropFiles([this](TQivSubClassedDropFiles&) { QivFormDropFilesDropFiles(); });
+    QivFormDropFiles->SetOnDropFiles(
+        [this](TQivSubClassedDropFiles&, const std::vector<std::wstring>& names, DropPoint, DWORD keys) {
+            // The row comes from the mouse, not from the point the block carries: a program
+            // that hands files over with the registered message does not know our rows.
+            POINT cursor;
+            GetCursorPos(&cursor);
+            ScreenToClient(ListBox(), &cursor);
+            QivFormDropFilesDropFiles(names, cursor, KeysToShiftState(keys));
+        });
 
     // Registered for OLE drops, the list no longer sees the file manager's drops as
     // WM_DROPFILES: the target hands them over as names, and they land as any file drop does.
     DropURLTarget = std::make_unique<TDropURLTarget>(ListBox());
-    DropURLTarget->SetOnDrop([this](TDropURLTarget&, TShiftState shift, POINT point, DWORD& effect) {
-        Guarded([&] { DropURLTargetDrop(shift, point, effect); });
+    DropURLTarget->SetOnDrop([this](TDropURLTarget&, const std::string& url, const std::wstring& title,
+                                    TShiftState shift, POINT point, DWORD) {
+        Guarded([&] { DropURLTargetDrop(url, title, shift, point); });
     });
-    DropURLTarget->SetOnDropFiles([this](TDropURLTarget&, const std::vector<std::wstring>& names) {
-        Guarded([&] { DroppedFilesReceived(names); });
-    });
+    DropURLTarget->SetOnDropFiles(
+        [this](TDropURLTarget&, const std::vector<std::wstring>& names, TShiftState shift, POINT point) {
+            Guarded([&] { QivFormDropFilesDropFiles(names, point, shift); });
+        });
 }
 
-void TMainForm::QivFormDropFilesDropFiles()
+void TMainForm::QivFormDropFilesDropFiles(const std::vector<std::wstring>& names, POINT point, TShiftState)
 {
-    std::vector<std::wstring> dropped;
-    for (int i = 0; i < QivFormDropFiles->Count(); ++i)
-        dropped.push_back(QivFormDropFiles->Files(i));
-    DroppedFilesReceived(dropped);
-}
-
-void TMainForm::DroppedFilesReceived(const std::vector<std::wstring>& dropped)
-{
-    DropAction action = DecideDrop(dropped, DropFileSource->Files());
-    if (action != DropAction::OpenListFile)
-        ListBoxFile.clear();
-    switch (action) {
-    case DropAction::OpenListFile:
-        OpenDroppedListFile(dropped.front());
-        break;
-    case DropAction::IgnoreOwnDrag:
-        break;
-    case DropAction::AddPaths:
-        AddDroppedPaths(dropped);
-        break;
+    DropPlan plan = PlanDrop(NamesToTakeIn(names), DropFileSource->Files(), listView_.RowAt(point), items_.size());
+    switch (plan.step) {
+    case DropPlan::Step::Ignore:
+        return;
+    case DropPlan::Step::OpenListFile:
+        OpenDroppedListFile(plan.listFile);
+        return;
+    case DropPlan::Step::Insert:
+        ForceForegroundWindow(hwnd_);
+        listView_.InsertRows(static_cast<int>(plan.block.position), plan.block.texts);
+        ListChanged();
+        return;
     }
 }
 
@@ -73,45 +75,27 @@ void TMainForm::OpenDroppedListFile(const std::wstring& path)
         std::rethrow_exception(outgoingFailure);
 }
 
-void TMainForm::AddDroppedPaths(const std::vector<std::wstring>& names)
-{
-    ListBoxFile = SortedIgnoringCase(NamesToTakeIn(names));
-    if (ListBoxFile.empty())
-        return;
-    int row = listView_.RowAtCursor();
-    ForceForegroundWindow(hwnd_);
-
-    std::vector<std::wstring> paths;
-    for (const auto& entry : ListBoxFile) {
-        RedirectionOff redirectionOff;
-        paths.push_back(ExactCasePath(entry));
-    }
-    InsertionBlock block = BlockForInsertion(paths, row, items_.size());
-    listView_.InsertRows(static_cast<int>(block.position), block.texts);
-    ListChanged();
-}
-
-void TMainForm::DropURLTargetDrop(TShiftState, POINT point, DWORD&)
+void TMainForm::DropURLTargetDrop(const std::string& url, const std::wstring& title, TShiftState, POINT point)
 {
     ListBoxURL.clear();
-    const std::string& url = DropURLTarget->URL();
     if (url == DropURLSource->URL())
         return;  // our own link drag come back
-    ListBoxURL.push_back(CodePage().Decode(url));
+    std::wstring address = CodePage().Decode(url);
+    ListBoxURL.push_back(address);
     if (url.empty())
         return;
-    std::wstring title = GetWindowTitle(GetForegroundWindow());
-    if (title.empty())
-        title = DropURLTarget->Title();
-    ListBoxURL.push_back(title);
+    std::wstring name = GetWindowTitle(GetForegroundWindow());
+    if (name.empty())
+        name = title;
+    ListBoxURL.push_back(name);
     int index = listView_.RowAt(point);
     ForceForegroundWindow(hwnd_);
-    CreateShortcutItem(index);
+    CreateShortcutItem(address, name, index);
 }
 
-void TMainForm::CreateShortcutItem(int index)
+void TMainForm::CreateShortcutItem(const std::wstring& address, const std::wstring& title, int index)
 {
-    std::optional<std::wstring> written = WriteShortcutFile(DataFolder(), ListBoxURL.at(1), ListBoxURL.at(0));
+    std::optional<std::wstring> written = WriteShortcutFile(DataFolder(), title, address);
     if (!written)
         return;  // held open by another program: skipped
     std::wstring path;

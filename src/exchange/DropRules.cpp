@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Probes.h"
+#include "platform/Redirection.h"
 #include "platform/Services.h"
 
 namespace nesk {
@@ -45,6 +47,33 @@ InsertionBlock BlockForInsertion(const std::vector<std::wstring>& ascending, int
         block.texts.assign(ascending.rbegin(), ascending.rend());
     }
     return block;
+}
+
+DropPlan PlanDrop(const std::vector<std::wstring>& dropped, const std::vector<std::wstring>& lastOutgoing, int row,
+                  size_t itemCount)
+{
+    DropPlan plan;
+    switch (DecideDrop(dropped, lastOutgoing)) {
+    case DropAction::IgnoreOwnDrag:
+        return plan;
+    case DropAction::OpenListFile:
+        plan.step = DropPlan::Step::OpenListFile;
+        plan.listFile = dropped.front();
+        return plan;
+    case DropAction::AddPaths:
+        break;
+    }
+    if (dropped.empty())
+        return plan;
+    // Sorted as delivered, spelled as stored: the order does not depend on what the disk says.
+    std::vector<std::wstring> paths = SortedIgnoringCase(dropped);
+    for (auto& path : paths) {
+        RedirectionOff redirectionOff;
+        path = ExactCasePath(path);
+    }
+    plan.step = DropPlan::Step::Insert;
+    plan.block = BlockForInsertion(paths, row, itemCount);
+    return plan;
 }
 
 std::wstring CleanWindowTitle(const std::wstring& raw)

@@ -1,5 +1,6 @@
 // What the main window does with a file drop or a clipboard file list: the decision between
-// opening a list file, ignoring our own drag and adding paths, and where added paths land.
+// opening a list file, ignoring our own drag and adding paths, and where added paths land;
+// PlanDrop makes the whole decision of a file drop in one call.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,18 @@ struct InsertionBlock {
     std::vector<std::wstring> texts;  // in list order from `position` on
 };
 InsertionBlock BlockForInsertion(const std::vector<std::wstring>& ascending, int row, size_t itemCount);
+
+// What a file drop does to a list of `itemCount` items. `row` is the row under the mouse as
+// the list finds rows: the row that holds the point, the item count below the last row, -1
+// outside the list. The texts to insert are sorted and spelled in the letter case stored on
+// disk (the drive part as delivered); the window inserts them and saves once.
+struct DropPlan {
+    enum class Step { Ignore, OpenListFile, Insert } step = Step::Ignore;
+    std::wstring listFile;  // OpenListFile: the one dropped list file
+    InsertionBlock block;   // Insert: never empty
+};
+DropPlan PlanDrop(const std::vector<std::wstring>& dropped, const std::vector<std::wstring>& lastOutgoing, int row,
+                  size_t itemCount);
 
 // A window title as a name for a dropped link: up to the first NUL, without the spaces and
 // control characters at its end.

@@ -108,5 +108,52 @@ TEST_F(ClipboardMedia, ReadingFromDataObjects)
     }
 }
 
+// A stream that announces 60 MB and gives one byte per read, for as long as it is asked.
+class TrickleStream : public testing::LyingStream {
+public:
+    TrickleStream() : LyingStream(EmptyStream(), 60u << 20) {}
+    STDMETHODIMP Read(void* buffer, ULONG size, ULONG* got) override
+    {
+        ++reads;
+        if (size)
+            static_cast<uint8_t*>(buffer)[0] = 'x';
+        if (got)
+            *got = size ? 1 : 0;
+        return S_OK;
+    }
+    long long reads = 0;
+
+private:
+    static IStream* EmptyStream()
+    {
+        IStream* stream = nullptr;
+        CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+        return stream;
+    }
+};
+
+TEST_F(ClipboardMedia, AStreamThatGivesLittlePerReadIsGivenUp)
+{
+    auto* stream = new TrickleStream;
+    stream->AddRef();  // to read the count after the medium is released
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_ISTREAM;
+    medium.pstm = stream;
+    EXPECT_FALSE(ReadMedium(medium));
+    EXPECT_LE(stream->reads, 10000) << "the reads are bounded, not only the size";
+    stream->Release();
+}
+
+TEST_F(ClipboardMedia, AnOddSuccessIsRefusedButItsMediumReleased)
+{
+    const Block text{'h', 't', 't', 'p', ':', '/', '/', 'x', 0};
+    testing::TestDataObject data;
+    data.Add(ClipboardFormatId(K::AnsiURL), text);
+    data.getDataAnswer = DATA_S_SAMEFORMATETC;
+    EXPECT_FALSE(ReadFormat(&data, K::AnsiURL));
+    ASSERT_TRUE(data.lastBlock);
+    EXPECT_EQ(GlobalSize(data.lastBlock), 0u) << "the medium handed over is ours to release";
+}
+
 }  // namespace
 }  // namespace nesk

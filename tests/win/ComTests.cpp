@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
 
 #include "platform/win32/Com.h"
 
@@ -15,6 +16,16 @@ TEST(Com, GuardedHresultAnswersForWhatTheBodyDid)
     EXPECT_EQ(GuardedHresult([] { return DV_E_FORMATETC; }), DV_E_FORMATETC);
     EXPECT_EQ(GuardedHresult([]() -> HRESULT { throw ComError(STG_E_MEDIUMFULL, "write"); }), STG_E_MEDIUMFULL);
     EXPECT_EQ(GuardedHresult([]() -> HRESULT { throw std::bad_alloc(); }), E_OUTOFMEMORY);
+}
+
+TEST(Com, AnsweredHresultRefusesAtOnce)
+{
+    EXPECT_EQ(AnsweredHresult([] {}), S_OK);
+    EXPECT_EQ(AnsweredHresult([] { return DV_E_CLIPFORMAT; }), DV_E_CLIPFORMAT);
+    DWORD start = GetTickCount();
+    EXPECT_EQ(AnsweredHresult([]() -> HRESULT { throw std::runtime_error("unreadable"); }), E_UNEXPECTED);
+    EXPECT_EQ(AnsweredHresult([]() -> HRESULT { throw std::bad_alloc(); }), E_UNEXPECTED);
+    EXPECT_LT(GetTickCount() - start, 1000u) << "without the program-wide pause";
 }
 
 // An object that only counts its references.

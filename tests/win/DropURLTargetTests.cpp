@@ -2,6 +2,8 @@
 // manager build theirs.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/DropFilesBlock.h"
 #include "support/FormatRegistrations.h"
 #include "ole/FormatRegistry.h"
@@ -30,10 +32,11 @@ protected:
                                200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(list);
         target = std::make_unique<TDropURLTarget>(list);
-        target->SetOnDrop([this](TDropURLTarget& sender, TShiftState, POINT point, DWORD& effect) {
-            drops.push_back({sender.URL(), sender.Title(), point, effect});
+        target->SetOnDrop([this](TDropURLTarget&, const std::string& url, const std::wstring& title, TShiftState,
+                                 POINT point, DWORD effect) { drops.push_back({url, title, point, effect}); });
+        target->SetOnDropFiles([this](TDropURLTarget&, const std::vector<std::wstring>& names, TShiftState, POINT) {
+            fileDrops.push_back(names);
         });
-        target->SetOnDropFiles([this](TDropURLTarget&, const std::vector<std::wstring>& names) { fileDrops.push_back(names); });
     }
     void TearDown() override
     {
@@ -75,6 +78,7 @@ TEST_F(DropURLTargetTest, BrowserLinkIsReadOnEnterDroppedAndReportedBack)
     effect = kAll;
     ASSERT_EQ(target->Drop(&data, 0, Middle(), &effect), S_OK);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    testing::PumpMessages();
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0].url, "http://example.com/a");
     EXPECT_EQ(drops[0].title, L"Example Page");
@@ -125,6 +129,8 @@ TEST_F(DropURLTargetTest, WhatEachKindOfDragGives)
         EXPECT_EQ(target->Title(), c.title);
         effect = kAll;
         HRESULT dropped = target->Drop(&data, 0, Middle(), &effect);
+        EXPECT_TRUE(drops.empty() && fileDrops.empty()) << "the source's drag loop waits for nothing of ours";
+        testing::PumpMessages();
         bool accepted = c.enterEffect != DROPEFFECT_NONE;
         EXPECT_EQ(dropped, accepted ? S_OK : E_UNEXPECTED);
         EXPECT_EQ(drops.size(), accepted && !c.files ? 1u : 0u);
@@ -153,6 +159,7 @@ TEST_F(DropURLTargetTest, SwitchedOffItTakesNothing)
     effect = kAll;
     EXPECT_EQ(target->Drop(&data, 0, Middle(), &effect), E_UNEXPECTED);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    testing::PumpMessages();
     EXPECT_TRUE(drops.empty());
 }
 
@@ -174,9 +181,82 @@ TEST_F(DropURLTargetTest, SourceThatOnlyMovesIsRefusedAndTheScrollMarginIsShown)
     EXPECT_EQ(effect, DROPEFFECT_COPY | DROPEFFECT_SCROLL);
     effect = kAll;
     ASSERT_EQ(target->Drop(&data, 0, nearTop, &effect), S_OK);
+    testing::PumpMessages();
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0].effect, DROPEFFECT_COPY | DROPEFFECT_SCROLL);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY)) << "the source learns what was done";
+}
+
+TEST_F(DropURLTargetTest, ATargetThatGoesBeforeItsQueueRunsHandsNothingOn)
+{
+    testing::TestDataObject data;
+    data.Add(ClipboardFormatId(K::AnsiURL), Ascii("http://b/"));
+    DWORD effect = kAll;
+    ASSERT_EQ(target->DragEnter(&data, 0, Middle(), &effect), S_OK);
+    effect = kAll;
+    ASSERT_EQ(target->Drop(&data, 0, Middle(), &effect), S_OK);
+    EXPECT_EQ(data.refs, 1) << "what the drop carries is copied; the data object is let go";
+    target.reset();
+    testing::PumpMessages();
+    EXPECT_TRUE(drops.empty());
+}
+
+TEST_F(DropURLTargetTest, RegistrationGoesWithTheList)
+{
+    ASSERT_TRUE(target->Registered());
+    EXPECT_GT(target->HeldReferences(), 0) << "the system holds the target while the list is registered";
+    DestroyWindow(list);
+    list = nullptr;
+    EXPECT_EQ(target->HeldReferences(), 0) << "revoked with the list, not leaked";
+}
+
+TEST_F(DropURLTargetTest, AShortcutNameThatIsAPipeIsDecidedWithoutOpeningIt)
+{
+    const std::wstring name = L"\\\\.\\pipe\\nesk-drop-target.url";
+    UniqueHandle pipe = OwnFileHandle(
+        CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 512, 512, 0, nullptr));
+    ASSERT_TRUE(pipe);
+    // The other program lets go of a reader only after two seconds.
+    std::thread other([&] {
+        Sleep(2000);
+        DisconnectNamedPipe(pipe.get());
+    });
+    testing::TestDataObject data;
+    data.Add(CF_HDROP, BuildDropFiles({name}));
+    DWORD start = GetTickCount();
+    DWORD effect = kAll;
+    EXPECT_EQ(target->DragEnter(&data, 0, Middle(), &effect), E_UNEXPECTED) << "refused as a shortcut file that cannot be read";
+    EXPECT_LT(GetTickCount() - start, 1000u) << "the window does not wait for the pipe";
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    other.join();
+}
+
+// A source whose format list does not end (it stops only after a hundred thousand entries).
+class EndlessFormats : public testing::TestDataObject {
+public:
+    STDMETHODIMP Next(ULONG count, FORMATETC* out, ULONG* fetched) override
+    {
+        if (++nextCalls > 100000) {
+            if (fetched)
+                *fetched = 0;
+            return S_FALSE;
+        }
+        for (ULONG i = 0; i < count; ++i)
+            out[i] = FORMATETC{CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
+        if (fetched)
+            *fetched = count;
+        return S_OK;
+    }
+    int nextCalls = 0;
+};
+
+TEST_F(DropURLTargetTest, AnEndlessFormatListIsReadOnlySoFar)
+{
+    EndlessFormats data;
+    DWORD effect = kAll;
+    EXPECT_EQ(target->DragEnter(&data, 0, Middle(), &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_LE(data.nextCalls, 1000);
 }
 
 }  // namespace

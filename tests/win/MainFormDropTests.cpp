@@ -5,6 +5,8 @@
 #include "MainFormTestSupport.h"
 #include "exchange/win32/MessageFilter.h"
 #include "list/ListFile.h"
+#include "support/FormatRegistrations.h"
+#include "win/TestDataObject.h"
 
 namespace nesk::testing {
 namespace {
@@ -190,6 +192,29 @@ TEST_F(MainFormDrop, HandleThatIsNoDropChangesNothing)
         EXPECT_EQ(SendMessageW(main.Handle(), QivDropFilesMessage(), handle, 0), 1);
     EXPECT_EQ(main.Items(), (Lines{L"x"}));
     EXPECT_FALSE(FileExists(DefaultList()));
+}
+
+TEST_F(MainFormDrop, DropOnTheListReturnsBeforeTheWindowAnswers)
+{
+    RegisterFormatsAsAtStartUp();
+    std::wstring work = root + L"\\Work.Nesk.log";
+    WriteBytes(work, Utf16Lines({L"C:\\one"}));  // no header: refused with a message
+    TMainForm& main = StartWithoutArgument();
+    TestDataObject data;
+    data.Add(CF_HDROP, BuildDropFiles({work}));
+    RECT list;
+    GetWindowRect(main.ListBox(), &list);
+    POINTL at{list.left + 30, list.top + 5};
+    DropMessageBoxAnswerer answerer;
+    DWORD effect = DROPEFFECT_COPY;
+    ASSERT_EQ(main.DropURLTarget->DragEnter(&data, 0, at, &effect), S_OK);
+    effect = DROPEFFECT_COPY;
+    ASSERT_EQ(main.DropURLTarget->Drop(&data, 0, at, &effect), S_OK);
+    EXPECT_FALSE(answerer.Answered()) << "the message waits for the window's queue, not inside Drop";
+    PumpMessages();
+    EXPECT_TRUE(answerer.Answered());
+    EXPECT_EQ(answerer.text, work + L"は\r\nNeskファイルではありません。");
+    EXPECT_TRUE(main.MFile.empty());
 }
 
 TEST_F(MainFormDrop, WindowAcceptsShellDropsAndLetsThemThroughItsFilter)

@@ -48,6 +48,7 @@ protected:
         EXPECT_EQ(form->DropURLTarget->DragEnter(&data, 0, at, &effect), S_OK);
         effect = DROPEFFECT_COPY | DROPEFFECT_LINK;
         EXPECT_EQ(form->DropURLTarget->Drop(&data, 0, at, &effect), S_OK);
+        PumpMessages();
         return effect;
     }
 

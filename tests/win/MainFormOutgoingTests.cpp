@@ -136,6 +136,7 @@ protected:
         form->DropURLTarget->DragEnter(&data, 0, at, &effect);
         effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
         form->DropURLTarget->Drop(&data, 0, at, &effect);
+        PumpMessages();
     }
 
     std::wstring root, a, b, folder;

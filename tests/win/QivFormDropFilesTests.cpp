@@ -62,13 +62,19 @@ TEST_F(QivFormDropFiles, CollectsFilesAndFoldersInDropOrderWithoutFolderContents
 {
     TQivFormDropFiles target(form);
     int drops = 0;
-    target.SetOnDropFiles([&](TQivSubClassedDropFiles& sender) {
+    Names handed;
+    DropPoint handedPoint;
+    target.SetOnDropFiles([&](TQivSubClassedDropFiles& sender, const Names& names, DropPoint point, DWORD) {
         EXPECT_EQ(&sender, &target);
         ++drops;
+        handed = names;
+        handedPoint = point;
     });
     Names dropped{root + L"\\c.txt", root + L"\\Folder", root + L"\\a.txt", root + L"\\b.txt"};
-    EXPECT_EQ(SendRegistered(dropped), 1);
+    EXPECT_EQ(SendRegistered(dropped, MAKELONG(7, 9)), 1);
     EXPECT_EQ(drops, 1);
+    EXPECT_EQ(handed, dropped) << "the event hands the names themselves";
+    EXPECT_EQ(handedPoint, (DropPoint{7, 9}));
     EXPECT_EQ(Read(target), (Collected{dropped, {false, true, false, false}}));
     EXPECT_EQ(target.FileName(), root + L"\\c.txt");
 
@@ -101,7 +107,7 @@ TEST_F(QivFormDropFiles, OptionsChooseWhatIsCollected)
         TQivFormDropFiles target(form);
         target.SetOptions(c.options);
         bool raised = false;
-        target.SetOnDropFiles([&](TQivSubClassedDropFiles&) { raised = true; });
+        target.SetOnDropFiles([&](TQivSubClassedDropFiles&, auto&&...) { raised = true; });
         SendRegistered({folder});
         EXPECT_TRUE(raised) << "the event comes also when nothing was collected";
         Names got = Read(target).files;
@@ -173,7 +179,7 @@ TEST_F(QivFormDropFiles, EnabledSwitchesTheShellRegistrationAndTheDrops)
     auto registered = [&] { return (GetWindowLongW(form, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0; };
     TQivFormDropFiles target(form);
     int drops = 0;
-    target.SetOnDropFiles([&](TQivSubClassedDropFiles&) { ++drops; });
+    target.SetOnDropFiles([&](TQivSubClassedDropFiles&, auto&&...) { ++drops; });
     EXPECT_TRUE(target.Enabled());
     EXPECT_TRUE(registered());
 
@@ -213,7 +219,7 @@ TEST_F(QivFormDropFiles, OtherMessagesReachTheFormAndEventsRunInOrder)
     target.SetOnBeforeDrop([&](TQivSubClassedDropFiles& sender) {
         order.push_back("before:" + std::to_string(sender.Count()));
     });
-    target.SetOnDropFiles([&](TQivSubClassedDropFiles& sender) {
+    target.SetOnDropFiles([&](TQivSubClassedDropFiles& sender, auto&&...) {
         order.push_back("drop:" + std::to_string(sender.Count()));
     });
     SendRegistered({root + L"\\a.txt"});
@@ -325,7 +331,7 @@ TEST_F(QivFormDropFiles, HandlesThatAreNoDropGiveNoNames)
 {
     TQivFormDropFiles target(form);
     int drops = 0;
-    target.SetOnDropFiles([&](TQivSubClassedDropFiles&) { ++drops; });
+    target.SetOnDropFiles([&](TQivSubClassedDropFiles&, auto&&...) { ++drops; });
     std::vector<uint8_t> good = BuildDropFiles({root + L"\\a.txt", root + L"\\b.txt"});
     std::vector<uint8_t> noFinalTerminator(good.begin(), good.end() - 2);
     std::vector<uint8_t> lastNameCut(good.begin(), good.end() - 6);

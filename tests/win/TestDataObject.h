@@ -16,7 +16,7 @@ namespace nesk::testing {
 class LyingStream : public IStream {
 public:
     LyingStream(IStream* inner, ULONGLONG claimed) : inner_(inner), claimed_(claimed) {}
-    ~LyingStream() { inner_->Release(); }
+    virtual ~LyingStream() { inner_->Release(); }
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
         if (iid == IID_IUnknown || iid == IID_IStream || iid == IID_ISequentialStream) {
@@ -81,6 +81,8 @@ public:
     };
     std::vector<Written> written;  // SetData calls, their medium read back
     int getDataCalls = 0;
+    HRESULT getDataAnswer = S_OK;  // what GetData answers when it hands a medium
+    HGLOBAL lastBlock = nullptr;   // the memory of the last medium handed out
     LONG refs = 1;
 
     // IUnknown
@@ -109,6 +111,7 @@ public:
             return DV_E_FORMATETC;
         const Offer& offer = offers_.at(request->cfFormat);
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, offer.bytes.size());
+        lastBlock = block;
         if (!offer.bytes.empty()) {
             void* data = GlobalLock(block);
             std::memcpy(data, offer.bytes.data(), offer.bytes.size());
@@ -117,7 +120,7 @@ public:
         if (offer.tymed == TYMED_HGLOBAL) {
             medium->tymed = TYMED_HGLOBAL;
             medium->hGlobal = block;
-            return S_OK;
+            return getDataAnswer;
         }
         IStream* stream = nullptr;
         CreateStreamOnHGlobal(block, TRUE, &stream);
@@ -125,7 +128,7 @@ public:
             stream = new LyingStream(stream, offer.claimedStreamSize);
         medium->tymed = TYMED_ISTREAM;
         medium->pstm = stream;
-        return S_OK;
+        return getDataAnswer;
     }
     STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     STDMETHODIMP QueryGetData(FORMATETC* request) override

@@ -7,6 +7,7 @@
 
 #include "exchange/win32/DropHandle.h"
 #include "platform/Lifecycle.h"
+#include "platform/Unicode.h"
 #include "platform/win32/Guarded.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -50,13 +51,26 @@ void ForgetTaken(HWND window)
 
 std::string Utf8(const std::wstring& text)
 {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                   nullptr);
-    std::string out(size > 0 ? size : 0, '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                            nullptr);
-    return out;
+    std::vector<uint8_t> bytes;
+    AppendUtf8(bytes, text);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The keys and mouse buttons held now, in the MK_ bits an OLE drop target is handed; a drop
+// message carries none of its own.
+DWORD HeldKeys()
+{
+    constexpr DWORD kAlt = 0x20;  // MK_ALT, which only the OLE headers name
+    struct Key {
+        int virtualKey;
+        DWORD bit;
+    } keys[] = {{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_SHIFT, MK_SHIFT},
+                {VK_CONTROL, MK_CONTROL}, {VK_MBUTTON, MK_MBUTTON}, {VK_MENU, kAlt}};
+    DWORD held = 0;
+    for (const auto& key : keys)
+        if (GetKeyState(key.virtualKey) < 0)
+            held |= key.bit;
+    return held;
 }
 
 std::wstring WindowName(HWND window)
@@ -117,7 +131,7 @@ void TQivAbstractDropFilesHelper::DropFiles()
     if (fForeGroundOnDrop)
         SetForegroundWindow(GetWindowHandle());
     if (fOnDropFiles)
-        fOnDropFiles(fComp);
+        fOnDropFiles(fComp, fFileNames, fDropPoint, HeldKeys());
 }
 
 void TQivAbstractDropFilesHelper::BeforeDrop()
@@ -134,7 +148,8 @@ void TQivAbstractDropFilesHelper::AcceptFiles(bool flag)
 
 void TQivAbstractDropFilesHelper::FilesDropped(HANDLE hDrop)
 {
-    fFileList.clear();
+    fFileNames.clear();
+    fFolderFlags.clear();
     DropFilesContent content = ReadDropHandle(hDrop);
     // The receiver owns a drop handle. Only a block that reads as one is released: a value
     // that is no drop handle at all may be somebody else's memory.
@@ -149,11 +164,11 @@ void TQivAbstractDropFilesHelper::ProcessName(const std::wstring& name)
     bool isFolder = IsFolderFollowingLinks(name);
     if (!isFolder) {
         if (fOptions.Contains(dfoIncFiles) && Accepted(name, false))
-            fFileList.push_back({name, false});
+            Collect(name, false);
         return;
     }
     if (fOptions.Contains(dfoIncFolders) && Accepted(name, true))
-        fFileList.push_back({name, true});
+        Collect(name, true);
     if (!fOptions.Contains(dfoRecurseFolders))
         return;
     std::wstring prefix = name;
@@ -168,6 +183,12 @@ void TQivAbstractDropFilesHelper::ProcessName(const std::wstring& name)
         if (std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0)
             ProcessName(prefix + found.cFileName);
     } while (FindNextFileW(search.get(), &found));
+}
+
+void TQivAbstractDropFilesHelper::Collect(const std::wstring& name, bool isFolder)
+{
+    fFileNames.push_back(name);
+    fFolderFlags.push_back(isFolder);
 }
 
 bool TQivAbstractDropFilesHelper::Accepted(const std::wstring& name, bool isFolder)

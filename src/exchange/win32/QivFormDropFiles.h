@@ -1,6 +1,6 @@
 // The file-drop target of a whole top-level window: files and folders dropped from the file
 // manager (WM_DROPFILES), or handed over by a program with the registered message
-// "Qiv_DROPFILES", are collected with their folder flags and announced by an event.
+// "Qiv_DROPFILES", are collected with their folder flags and handed to an event.
 #pragma once
 
 #include <windows.h>
@@ -42,6 +42,12 @@ class TQivSubClassedDropFiles;
 class TQivAbstractDropFilesHelper;
 
 using TNotifyEvent = std::function<void(TQivSubClassedDropFiles& sender)>;
+// Raised once per drop with what it collected (also when that is nothing): the names in the
+// order the drop delivered them or the folder walk found them, the drop point (as
+// GetDropPoint), and the keys and mouse buttons held as the drop arrived (MK_ bits, as
+// IDropTarget receives them).
+using TDropFilesEvent = std::function<void(TQivSubClassedDropFiles& sender, const std::vector<std::wstring>& names,
+                                           DropPoint point, DWORD keyState)>;
 // Raised per name that the filter passed; setting `accept` to false leaves the name out.
 using TQivDroppedFileFilter = std::function<void(TQivAbstractDropFilesHelper& sender, const std::wstring& fileName,
                                                  bool isFolder, bool& accept)>;
@@ -89,25 +95,23 @@ public:
     void FilesDropped(HANDLE hDrop);
     HWND GetDropControl();
 
-    struct DroppedFile {
-        std::wstring name;
-        bool isFolder = false;
-    };
-
 private:
     friend class TQivSubClassedDropFiles;
     friend class TQivFormDropFiles;
     void ProcessName(const std::wstring& name);
+    void Collect(const std::wstring& name, bool isFolder);
     bool Accepted(const std::wstring& name, bool isFolder);
 
     TQivSubClassedDropFiles& fComp;
     bool fForeGroundOnDrop = false;
-    TNotifyEvent fOnDropFiles;
+    TDropFilesEvent fOnDropFiles;
     TNotifyEvent fOnBeforeDrop;
     TQivDroppedFileFilter fOnFileFilter;
     TQivFileFilter* fFilterComp = nullptr;
     DropPoint fDropPoint;
-    std::vector<DroppedFile> fFileList;
+    // The last drop: its names, and beside them whether each is a folder.
+    std::vector<std::wstring> fFileNames;
+    std::vector<bool> fFolderFlags;
     TQivDropFilesOptions fOptions{dfoIncFolders, dfoIncFiles};
 };
 
@@ -129,14 +133,14 @@ public:
     TQivDropFilesOptions Options() const { return fHelper->fOptions; }
     void SetOptions(TQivDropFilesOptions options) { fHelper->fOptions = options; }
     void SetOnBeforeDrop(TNotifyEvent handler) { fHelper->fOnBeforeDrop = std::move(handler); }
-    void SetOnDropFiles(TNotifyEvent handler) { fHelper->fOnDropFiles = std::move(handler); }
+    void SetOnDropFiles(TDropFilesEvent handler) { fHelper->fOnDropFiles = std::move(handler); }
     void SetOnFileFilter(TQivDroppedFileFilter handler) { fHelper->fOnFileFilter = std::move(handler); }
 
     // The names of the last drop, in the order the drop delivered them or the folder walk
     // found them; they stay until the next drop.
-    int Count() const { return static_cast<int>(fHelper->fFileList.size()); }
-    const std::wstring& Files(int index) const { return fHelper->fFileList.at(index).name; }
-    bool IsFolder(int index) const { return fHelper->fFileList.at(index).isFolder; }
+    int Count() const { return static_cast<int>(fHelper->fFileNames.size()); }
+    const std::wstring& Files(int index) const { return fHelper->fFileNames.at(index); }
+    bool IsFolder(int index) const { return fHelper->fFolderFlags.at(index); }
     std::wstring FileName() const { return Count() > 0 ? Files(0) : std::wstring(); }
     DropPoint GetDropPoint() const { return fHelper->fDropPoint; }
     // The innermost visible window under the drop point: a child, the drop window itself, or

@@ -40,11 +40,15 @@ std::optional<FormatBytes> ReadGlobal(HGLOBAL block, size_t limit = kMaxMediumBy
     return FormatBytes(locked.Get(), locked.Get() + size);
 }
 
-// Up to `wanted` bytes from the stream's position on; stops when a read gives nothing.
-void ReadStreamBytes(IStream* stream, uint64_t wanted, FormatBytes& out)
+// Up to `wanted` bytes from the stream's position on; stops when a read gives nothing. False
+// when the stream used up `readsLeft` first: a source that hands out a byte at a time could
+// otherwise keep the window busy for as long as it likes.
+bool ReadStreamBytes(IStream* stream, uint64_t wanted, FormatBytes& out, int& readsLeft)
 {
     std::vector<uint8_t> transfer(static_cast<size_t>(std::min<uint64_t>(wanted, kStreamTransferBlock)));
     while (out.size() < wanted) {
+        if (readsLeft-- <= 0)
+            return false;
         ULONG ask = static_cast<ULONG>(std::min<uint64_t>(wanted - out.size(), transfer.size()));
         ULONG got = 0;
         HRESULT hr = stream->Read(transfer.data(), ask, &got);
@@ -52,6 +56,7 @@ void ReadStreamBytes(IStream* stream, uint64_t wanted, FormatBytes& out)
             break;
         out.insert(out.end(), transfer.begin(), transfer.begin() + std::min(got, ask));
     }
+    return true;
 }
 
 std::optional<FormatBytes> ReadStream(IStream* stream, size_t limit = kMaxMediumBytes)
@@ -63,12 +68,15 @@ std::optional<FormatBytes> ReadStream(IStream* stream, size_t limit = kMaxMedium
     if (size > limit)
         return std::nullopt;
     FormatBytes bytes;
-    ReadStreamBytes(stream, size, bytes);
+    int readsLeft = kMaxStreamReads;
+    if (!ReadStreamBytes(stream, size, bytes, readsLeft))
+        return std::nullopt;
     if (bytes.empty() && size > 0) {
         // Some sources hand over a stream left at the end of what they wrote: take it from the start.
         LARGE_INTEGER start{};
-        if (SUCCEEDED(stream->Seek(start, STREAM_SEEK_SET, nullptr)))
-            ReadStreamBytes(stream, size, bytes);
+        if (SUCCEEDED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) &&
+            !ReadStreamBytes(stream, size, bytes, readsLeft))
+            return std::nullopt;
     }
     return bytes;
 }
@@ -161,9 +169,16 @@ std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatK
         return std::nullopt;
     FORMATETC request = FormatEtcOf(format, valid);
     STGMEDIUM medium{};
-    if (dataObject->GetData(&request, &medium) != S_OK)
+    HRESULT answer = dataObject->GetData(&request, &medium);
+    if (FAILED(answer))
         return std::nullopt;
-    return ReadMedium(medium);
+    // Any success hands the medium over, and so makes it ours to release; only S_OK is the
+    // plain answer whose bytes we take.
+    UniqueStgMedium owned(medium);
+    if (answer != S_OK)
+        return std::nullopt;
+    STGMEDIUM taken = owned.Release();
+    return ReadMedium(taken);
 }
 
 std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium)

@@ -24,6 +24,9 @@ constexpr size_t kStreamTransferBlock = 1048576;
 // No clipboard format of the program comes near this: a source that announces more is lying
 // or sends something else, and nothing is read.
 constexpr size_t kMaxMediumBytes = 64u << 20;
+// Reads of one stream, enough for the largest medium in blocks of a sixteenth of a transfer
+// block; a stream that needs more gives too little per read and is given up.
+constexpr int kMaxStreamReads = 1024;
 
 // CF_TEXT and CF_HDROP as they are; a named format is registered the first time it is asked
 // for and keeps its number for the life of the process.
@@ -52,8 +55,8 @@ DWORD ValidTymeds(IDataObject* dataObject, TClipboardFormatKind format);
 // no such format or delivery fails. An empty block is an answer, not a failure.
 std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatKind format);
 // The bytes of a medium: global memory by its real size, a stream by its announced size read
-// in transfer blocks until it stops giving bytes. Nothing for another medium kind or a
-// block too large. The medium is always released.
+// in transfer blocks until it stops giving bytes. Nothing for another medium kind, a block too
+// large, or a stream that used up kMaxStreamReads. The medium is always released.
 std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium);
 // The same for a medium the caller keeps (IDataObject::SetData): nothing is released, a
 // stream is put back where it stood, and nothing is read beyond `limit` bytes.

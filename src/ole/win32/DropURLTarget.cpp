@@ -2,15 +2,23 @@
 
 #include <shlguid.h>
 
+#include <cwctype>
+#include <stdexcept>
+
 #include "platform/DropFilesBlock.h"
 #include "ole/win32/ClipboardMedia.h"
+#include "platform/win32/Guarded.h"
+#include "platform/win32/Win32FileSystem.h"
 
 namespace nesk {
 namespace {
 
 constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT kScrollInterval = 50;
-constexpr wchar_t kTimerWindowClass[] = L"NeskDropURLTargetTimer";
+constexpr wchar_t kCompanionClass[] = L"NeskDropURLTargetCompanion";
+constexpr UINT kHandOnDrop = WM_APP;  // a private class: every WM_APP number is ours
+// A format list longer than this is no honest source's: the registry knows a few dozen.
+constexpr int kMaxEnumeratedFormats = 256;
 
 class DataObjectReader : public IFormatReader {
 public:
@@ -21,32 +29,57 @@ private:
     IDataObject* dataObject_;
 };
 
-void RegisterTimerWindowClass()
+void RegisterCompanionClass(WNDPROC procedure)
 {
     static bool registered = false;
     if (registered)
         return;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kTimerWindowClass;
+    wc.lpszClassName = kCompanionClass;
     registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+// A file that can be opened and read at once: a regular file on a drive of this machine or a
+// mapped one. Pipes, devices, mailslots and shares are decided without opening them, since
+// reading them may wait for another program for as long as it likes.
+bool IsPlainDriveFile(const std::wstring& path)
+{
+    bool driveLetter = path.size() > 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\';
+    if (!driveLetter)
+        return false;
+    wchar_t root[] = {path[0], L':', L'\\', 0};
+    switch (GetDriveTypeW(root)) {
+    case DRIVE_FIXED:
+    case DRIVE_REMOVABLE:
+    case DRIVE_REMOTE:
+    case DRIVE_CDROM:
+    case DRIVE_RAMDISK:
+        break;
+    default:
+        return false;
+    }
+    QuietCriticalErrors quiet;
+    DWORD attributes = GetFileAttributesW(ExtendedPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
 }  // namespace
 
 std::optional<FormatBytes> ReadDroppedShortcutFile(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (!IsPlainDriveFile(path))
+        return std::nullopt;
+    // The extended form keeps a name such as CON.url from meaning a device.
+    UniqueHandle file = OwnFileHandle(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK)
         return std::nullopt;
     FormatBytes bytes(kMaxShortcutFileBytes);
     DWORD got = 0;
-    BOOL read = ReadFile(file, bytes.data(), kMaxShortcutFileBytes, &got, nullptr);
-    CloseHandle(file);
-    if (!read)
+    if (!ReadFile(file.get(), bytes.data(), kMaxShortcutFileBytes, &got, nullptr))
         return std::nullopt;
     bytes.resize(got);
     return bytes;
@@ -55,24 +88,34 @@ std::optional<FormatBytes> ReadDroppedShortcutFile(const std::wstring& path)
 TDropURLTarget::TDropURLTarget(HWND target) : FTarget(target)
 {
     compatible_ = CompatibleFormats(TDataFormatKind::URL, TDragDropTier::ddtTarget);
-    RegisterTimerWindowClass();
-    timerWindow_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-    if (timerWindow_) {
-        SetWindowLongPtrW(timerWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrW(timerWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TimerWindowProc));
-    }
+    RegisterCompanionClass(CompanionProc);
+    companion_.reset(CreateWindowExW(WS_EX_NOPARENTNOTIFY, kCompanionClass, L"", WS_CHILD | WS_DISABLED, 0, 0, 0, 0,
+                                     target, nullptr, GetModuleHandleW(nullptr), nullptr));
+    if (companion_)
+        SetWindowLongPtrW(companion_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     registered_ = SUCCEEDED(RegisterDragDrop(target, this));
 }
 
 TDropURLTarget::~TDropURLTarget()
 {
+    StopScrollTimer();
+    if (companion_)
+        SetWindowLongPtrW(companion_.get(), GWLP_USERDATA, 0);
     if (registered_ && IsWindow(FTarget))
         RevokeDragDrop(FTarget);
     Forget();
     ReleaseImageHelper();
-    if (timerWindow_)
-        DestroyWindow(timerWindow_);
+}
+
+// The target's children go after it has been told: the registration still names a window.
+void TDropURLTarget::TargetGone()
+{
+    StopScrollTimer();
+    if (registered_)
+        RevokeDragDrop(FTarget);
+    registered_ = false;
+    pending_.clear();
+    companion_.release();  // going with its parent; never to be named again
 }
 
 STDMETHODIMP TDropURLTarget::QueryInterface(REFIID iid, void** object)
@@ -81,6 +124,7 @@ STDMETHODIMP TDropURLTarget::QueryInterface(REFIID iid, void** object)
         return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IDropTarget) {
         *object = static_cast<IDropTarget*>(this);
+        AddRef();
         return S_OK;
     }
     *object = nullptr;
@@ -89,8 +133,8 @@ STDMETHODIMP TDropURLTarget::QueryInterface(REFIID iid, void** object)
 
 bool TDropURLTarget::HasValidFormats(IDataObject* dataObject)
 {
-    IEnumFORMATETC* formats = nullptr;
-    if (FAILED(dataObject->EnumFormatEtc(DATADIR_GET, &formats)) || !formats)
+    ComPtr<IEnumFORMATETC> formats;
+    if (FAILED(dataObject->EnumFormatEtc(DATADIR_GET, formats.Put())) || !formats)
         return false;
     std::vector<TClipboardFormatKind> readable = compatible_;
     readable.push_back(TClipboardFormatKind::UnicodeURL);
@@ -98,7 +142,9 @@ bool TDropURLTarget::HasValidFormats(IDataObject* dataObject)
     formats->Reset();
     FORMATETC format;
     ULONG fetched = 0;
-    while (!valid && formats->Next(1, &format, &fetched) == S_OK && fetched == 1) {
+    for (int seen = 0; !valid && seen < kMaxEnumeratedFormats && formats->Next(1, &format, &fetched) == S_OK &&
+                       fetched == 1;
+         ++seen) {
         for (TClipboardFormatKind kind : readable)
             if (AcceptsFormat(kind, format) && ValidTymeds(dataObject, kind)) {
                 valid = true;
@@ -107,31 +153,30 @@ bool TDropURLTarget::HasValidFormats(IDataObject* dataObject)
         if (format.ptd)
             CoTaskMemFree(format.ptd);
     }
-    formats->Release();
     return valid;
 }
 
-bool TDropURLTarget::RequestData(IDataObject* dataObject)
+HRESULT TDropURLTarget::RequestData(IDataObject* dataObject)
 {
     ClearData();
     DataObjectReader reader(dataObject);
     URLReadResult result = ReadURLData(reader, compatible_, ReadDroppedShortcutFile, FURLFormat);
     if (result == URLReadResult::Read) {
         held_ = Held::Link;
-        return true;
+        return S_OK;
     }
     if (result == URLReadResult::FileUnreadable)
-        throw result;  // refused as a failure, not merely as nothing to read
+        return E_UNEXPECTED;  // refused as a failure, not merely as nothing to read
     // Not a link: a file manager's drag of ordinary files, which the window takes as files.
     if (std::optional<FormatBytes> drop = ReadFormat(dataObject, TClipboardFormatKind::File)) {
         DropFilesContent files = ParseDropFiles(drop->data(), drop->size());
         if (!files.names.empty() && !HasURLExtension(files.names.front())) {
             droppedFiles_ = std::move(files.names);
             held_ = Held::Files;
-            return true;
+            return S_OK;
         }
     }
-    return false;
+    return DV_E_CLIPFORMAT;
 }
 
 void TDropURLTarget::ClearData()
@@ -143,9 +188,7 @@ void TDropURLTarget::ClearData()
 
 void TDropURLTarget::Forget()
 {
-    if (FDataObject)
-        FDataObject->Release();
-    FDataObject = nullptr;
+    FDataObject.Reset();
     held_ = Held::Nothing;
 }
 
@@ -163,7 +206,7 @@ DWORD TDropURLTarget::GetValidDropEffect(TShiftState shift, POINT point, DWORD s
         effect = (sourceEffects & kDropEffectCopy) ? kDropEffectCopy : kDropEffectNone;
     else
         effect = ChooseDropEffect(shift, sourceEffects, FDragTypes);
-    if (FAutoScroll && HasScrollBars()) {
+    if (HasScrollBars()) {
         if (FNoScrollZone.Contains({point.x, point.y}))
             effect &= ~kDropEffectScroll;
         else
@@ -187,70 +230,73 @@ STDMETHODIMP TDropURLTarget::DragEnter(IDataObject* dataObject, DWORD keyState, 
 {
     if (!effect)
         return E_INVALIDARG;
-    try {
-        if (FEnabled && dataObject) {
-            ClearData();
-            Forget();
-            FDataObject = dataObject;
-            FDataObject->AddRef();
-        }
-        FLastPoint = ClientPoint(pt);
-        FMouseSample.Reset(GetTickCount(), {pt.x, pt.y});
-        if (FEnabled && FDataObject && HasValidFormats(FDataObject)) {
-            ResetScrollZone();
-            if (!RequestData(FDataObject)) {
-                Forget();
-                *effect = kDropEffectNone;
-                return DV_E_CLIPFORMAT;
-            }
-            *effect = GetValidDropEffect(KeysToShiftState(keyState), FLastPoint, *effect);
-            if ((*effect & ~kDropEffectScroll) == kDropEffectNone)
-                Forget();
-        } else {
-            Forget();
-            *effect = kDropEffectNone;
-        }
-        ImageEnter(dataObject, pt, *effect);
-        return S_OK;
-    } catch (...) {
+    HRESULT result = AnsweredHresult([&] { return Enter(dataObject, keyState, pt, *effect); });
+    if (FAILED(result)) {
         ClearData();
         Forget();
         *effect = kDropEffectNone;
-        return E_UNEXPECTED;
     }
+    return result;
+}
+
+HRESULT TDropURLTarget::Enter(IDataObject* dataObject, DWORD keyState, POINTL pt, DWORD& effect)
+{
+    if (FEnabled && dataObject) {
+        ClearData();
+        FDataObject = ComPtr<IDataObject>::Borrow(dataObject);
+    }
+    FLastPoint = ClientPoint(pt);
+    FMouseSample.Reset(GetTickCount(), {pt.x, pt.y});
+    if (FEnabled && FDataObject && HasValidFormats(FDataObject.Get())) {
+        ResetScrollZone();
+        if (HRESULT read = RequestData(FDataObject.Get()); FAILED(read))
+            return read;
+        effect = GetValidDropEffect(KeysToShiftState(keyState), FLastPoint, effect);
+        if ((effect & ~kDropEffectScroll) == kDropEffectNone)
+            Forget();
+    } else {
+        Forget();
+        effect = kDropEffectNone;
+    }
+    ImageEnter(dataObject, pt, effect);
+    return S_OK;
 }
 
 STDMETHODIMP TDropURLTarget::DragOver(DWORD keyState, POINTL pt, DWORD* effect)
 {
     if (!effect)
         return E_INVALIDARG;
-    try {
-        POINT point = ClientPoint(pt);
-        ResetScrollZone();
-        HRESULT result = S_OK;
-        if (FEnabled && FDataObject) {
-            *effect = GetValidDropEffect(KeysToShiftState(keyState), point, *effect);
-        } else {
-            // Nothing held: show no effect, whatever the source would allow.
-            *effect = kDropEffectNone;
-            result = DV_E_CLIPFORMAT;
-        }
-        bool slow = FMouseSample.Sample(GetTickCount(), {pt.x, pt.y});
-        if ((*effect & kDropEffectScroll) && slow)
-            StartScrollTimer();
-        else if (!(*effect & kDropEffectScroll))
-            StopScrollTimer();
-        if (FDropTargetHelper) {
-            POINT screen{pt.x, pt.y};
-            FDropTargetHelper->DragOver(&screen, *effect);
-        }
-        FLastPoint = point;
-        return result;
-    } catch (...) {
+    HRESULT result = AnsweredHresult([&] { return Over(keyState, pt, *effect); });
+    if (result == E_UNEXPECTED) {
         Forget();
         *effect = kDropEffectNone;
-        return E_UNEXPECTED;
     }
+    return result;
+}
+
+HRESULT TDropURLTarget::Over(DWORD keyState, POINTL pt, DWORD& effect)
+{
+    POINT point = ClientPoint(pt);
+    ResetScrollZone();
+    HRESULT result = S_OK;
+    if (FEnabled && FDataObject) {
+        effect = GetValidDropEffect(KeysToShiftState(keyState), point, effect);
+    } else {
+        // Nothing held: show no effect, whatever the source would allow.
+        effect = kDropEffectNone;
+        result = DV_E_CLIPFORMAT;
+    }
+    bool slow = FMouseSample.Sample(GetTickCount(), {pt.x, pt.y});
+    if ((effect & kDropEffectScroll) && slow)
+        StartScrollTimer();
+    else if (!(effect & kDropEffectScroll))
+        StopScrollTimer();
+    if (FDropTargetHelper) {
+        POINT screen{pt.x, pt.y};
+        FDropTargetHelper->DragOver(&screen, effect);
+    }
+    FLastPoint = point;
+    return result;
 }
 
 STDMETHODIMP TDropURLTarget::DragLeave()
@@ -269,30 +315,11 @@ STDMETHODIMP TDropURLTarget::Drop(IDataObject* dataObject, DWORD keyState, POINT
     if (!effect)
         return E_INVALIDARG;
     StopScrollTimer();
-    HRESULT result = E_UNEXPECTED;
     DWORD offered = *effect;
     *effect = kDropEffectNone;
-    if (FEnabled && FDataObject) {
-        try {
-            POINT point = ClientPoint(pt);
-            DWORD chosen = GetValidDropEffect(KeysToShiftState(keyState), point, offered);
-            if (held_ == Held::Files) {
-                if (FOnDropFiles)
-                    FOnDropFiles(*this, droppedFiles_);
-            } else if (FOnDrop) {
-                FOnDrop(*this, KeysToShiftState(keyState), point, chosen);
-            }
-            // The scroll flag only tells how the pointer stood; the source learns what was done.
-            chosen &= ~kDropEffectScroll;
-            if (chosen != kDropEffectNone)
-                ReportPerformedEffect(chosen);
-            *effect = chosen;
-            result = S_OK;
-        } catch (...) {
-            *effect = kDropEffectNone;
-            result = E_UNEXPECTED;
-        }
-    }
+    HRESULT result = E_UNEXPECTED;
+    if (FEnabled && FDataObject)
+        result = AnsweredHresult([&] { *effect = DropHeld(keyState, pt, offered); });
     if (FDropTargetHelper) {
         POINT screen{pt.x, pt.y};
         FDropTargetHelper->Drop(dataObject, &screen, *effect);
@@ -301,6 +328,45 @@ STDMETHODIMP TDropURLTarget::Drop(IDataObject* dataObject, DWORD keyState, POINT
     Forget();
     ReleaseImageHelper();
     return result;
+}
+
+// Queues what was read at DragEnter for the handlers; the effect the source is told.
+DWORD TDropURLTarget::DropHeld(DWORD keyState, POINTL pt, DWORD offered)
+{
+    PendingDrop drop;
+    drop.held = held_;
+    drop.point = ClientPoint(pt);
+    drop.shift = KeysToShiftState(keyState);
+    drop.effect = GetValidDropEffect(drop.shift, drop.point, offered);
+    // Taken, not copied: the held data is cleared as Drop returns.
+    drop.url = std::move(FURLFormat.URL);
+    drop.title = std::move(FURLFormat.Title);
+    drop.names = std::move(droppedFiles_);
+    DWORD chosen = drop.effect;
+    pending_.push_back(std::move(drop));
+    if (!companion_ || !PostMessageW(companion_.get(), kHandOnDrop, 0, 0)) {
+        pending_.pop_back();
+        throw std::runtime_error("the drop cannot be handed on");
+    }
+    // The scroll flag only tells how the pointer stood; the source learns what was done.
+    chosen &= ~kDropEffectScroll;
+    if (chosen != kDropEffectNone)
+        ReportPerformedEffect(chosen);
+    return chosen;
+}
+
+void TDropURLTarget::HandOnDrop()
+{
+    if (pending_.empty())
+        return;
+    PendingDrop drop = std::move(pending_.front());
+    pending_.pop_front();
+    if (drop.held == Held::Files) {
+        if (FOnDropFiles)
+            FOnDropFiles(*this, drop.names, drop.shift, drop.point);
+    } else if (FOnDrop) {
+        FOnDrop(*this, drop.url, drop.title, drop.shift, drop.point, drop.effect);
+    }
 }
 
 bool TDropURLTarget::ReportPerformedEffect(DWORD effect)
@@ -322,33 +388,26 @@ bool TDropURLTarget::ReportPerformedEffect(DWORD effect)
 void TDropURLTarget::ImageEnter(IDataObject* dataObject, POINTL pt, DWORD effect)
 {
     ReleaseImageHelper();
-    if (!FShowImage || !dataObject)
+    if (!dataObject)
         return;
     if (FAILED(CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IDropTargetHelper,
-                                reinterpret_cast<void**>(&FDropTargetHelper))))
-        FDropTargetHelper = nullptr;
+                                FDropTargetHelper.PutVoid())))
+        FDropTargetHelper.Reset();
     POINT screen{pt.x, pt.y};
     if (FDropTargetHelper && FAILED(FDropTargetHelper->DragEnter(FTarget, dataObject, &screen, effect)))
         ReleaseImageHelper();
 }
 
-void TDropURLTarget::ReleaseImageHelper()
-{
-    if (FDropTargetHelper)
-        FDropTargetHelper->Release();
-    FDropTargetHelper = nullptr;
-}
-
 void TDropURLTarget::StartScrollTimer()
 {
-    if (!timerRunning_ && timerWindow_)
-        timerRunning_ = SetTimer(timerWindow_, kScrollTimer, kScrollInterval, nullptr) != 0;
+    if (!timerRunning_ && companion_)
+        timerRunning_ = SetTimer(companion_.get(), kScrollTimer, kScrollInterval, nullptr) != 0;
 }
 
 void TDropURLTarget::StopScrollTimer()
 {
     if (timerRunning_)
-        KillTimer(timerWindow_, kScrollTimer);
+        KillTimer(companion_.get(), kScrollTimer);
     timerRunning_ = false;
 }
 
@@ -391,14 +450,28 @@ void TDropURLTarget::ScrollTimerTick()
     StartScrollTimer();
 }
 
-LRESULT CALLBACK TDropURLTarget::TimerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK TDropURLTarget::CompanionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_TIMER && wParam == kScrollTimer) {
-        if (auto* target = reinterpret_cast<TDropURLTarget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+    auto* target = reinterpret_cast<TDropURLTarget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (message) {
+    case WM_TIMER:
+        if (target && wParam == kScrollTimer)
             target->ScrollTimerTick();
         return 0;
+    case kHandOnDrop:
+        // Outside the source's drag loop now: a failure takes the program's usual way.
+        if (target)
+            Guarded([&] { target->HandOnDrop(); });
+        return 0;
+    case WM_DESTROY:
+        if (target) {
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            target->TargetGone();
+        }
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace nesk

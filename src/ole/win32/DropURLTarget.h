@@ -1,7 +1,9 @@
 // The link drop target of a control: reads a URL and a title from what is dragged in (a
 // browser's link, an Internet Shortcut file), shows copy or link, scrolls the control while the
-// pointer rests near its edges, and reports the drop. A drag of ordinary files is taken too and
-// handed on as file names, since a window registered for OLE drops no longer gets WM_DROPFILES.
+// pointer rests near its edges, and hands the drop on. A drag of ordinary files is taken too
+// and handed on as file names, since a window registered for OLE drops no longer gets
+// WM_DROPFILES. Drop only copies what the drag carries and returns: the handlers run from the
+// thread's queue afterwards, so the source's drag loop never waits for what the program does.
 #pragma once
 
 #include "platform/win32/WinApi.h"
@@ -9,22 +11,30 @@
 #include <ole2.h>
 #include <shobjidl.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ole/DropEffects.h"
 #include "ole/URLDataFormat.h"
+#include "platform/win32/Com.h"
+#include "platform/win32/Handles.h"
 
 namespace nesk {
 
 class TDropURLTarget : public IDropTarget {
 public:
-    // `point` is in the control's client coordinates; the handler may change `effect`.
-    using TDropEvent = std::function<void(TDropURLTarget& sender, TShiftState shift, POINT point, DWORD& effect)>;
-    using TDropFilesEvent = std::function<void(TDropURLTarget& sender, const std::vector<std::wstring>& names)>;
+    // A link dropped; `point` is in the control's client coordinates, `effect` what the
+    // pointer showed (the scroll flag included).
+    using TDropEvent = std::function<void(TDropURLTarget& sender, const std::string& url, const std::wstring& title,
+                                          TShiftState shift, POINT point, DWORD effect)>;
+    // Ordinary files dropped, in the order the drag delivered them; `point` as above.
+    using TDropFilesEvent = std::function<void(TDropURLTarget& sender, const std::vector<std::wstring>& names,
+                                               TShiftState shift, POINT point)>;
 
-    // Registers `target` for OLE drops; OLE must be initialised on this thread.
+    // Registers `target` for OLE drops, until the target or this object goes; OLE must be
+    // initialised on this thread.
     explicit TDropURLTarget(HWND target);
     ~TDropURLTarget();
     TDropURLTarget(const TDropURLTarget&) = delete;
@@ -40,10 +50,12 @@ public:
     void SetOnDrop(TDropEvent handler) { FOnDrop = std::move(handler); }
     void SetOnDropFiles(TDropFilesEvent handler) { FOnDropFiles = std::move(handler); }
 
-    // IUnknown: the owner's lifetime governs the object, not its reference count.
+    // IUnknown: the owner's lifetime governs the object, not its reference count; the count
+    // only tells how many references others still hold (the system's registration among them).
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++references_); }
+    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--references_); }
+    int HeldReferences() const { return references_; }
     // IDropTarget
     STDMETHODIMP DragEnter(IDataObject* dataObject, DWORD keyState, POINTL pt, DWORD* effect) override;
     STDMETHODIMP DragOver(DWORD keyState, POINTL pt, DWORD* effect) override;
@@ -53,8 +65,15 @@ public:
 private:
     enum class Held { Nothing, Link, Files };
 
+    HRESULT Enter(IDataObject* dataObject, DWORD keyState, POINTL pt, DWORD& effect);
+    HRESULT Over(DWORD keyState, POINTL pt, DWORD& effect);
+    DWORD DropHeld(DWORD keyState, POINTL pt, DWORD offered);
+    void HandOnDrop();
+    void TargetGone();
     bool HasValidFormats(IDataObject* dataObject);
-    bool RequestData(IDataObject* dataObject);
+    // S_OK when a link or files were read, DV_E_CLIPFORMAT when nothing was, E_UNEXPECTED when
+    // a dropped shortcut file could not be opened.
+    HRESULT RequestData(IDataObject* dataObject);
     DWORD GetValidDropEffect(TShiftState shift, POINT point, DWORD sourceEffects);
     bool ReportPerformedEffect(DWORD effect);
     void ClearData();
@@ -66,16 +85,25 @@ private:
     void StopScrollTimer();
     void ScrollTimerTick();
     void ImageEnter(IDataObject* dataObject, POINTL pt, DWORD effect);
-    void ReleaseImageHelper();
-    static LRESULT CALLBACK TimerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void ReleaseImageHelper() { FDropTargetHelper.Reset(); }
+    static LRESULT CALLBACK CompanionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // A drop taken and not yet handed on.
+    struct PendingDrop {
+        Held held = Held::Nothing;
+        std::string url;
+        std::wstring title;
+        std::vector<std::wstring> names;
+        TShiftState shift = 0;
+        POINT point{};
+        DWORD effect = 0;
+    };
 
     HWND FTarget = nullptr;
-    IDataObject* FDataObject = nullptr;  // held (AddRef) between DragEnter and the end of the drag
+    ComPtr<IDataObject> FDataObject;  // held between DragEnter and the end of the drag
     Held held_ = Held::Nothing;
     TDragTypes FDragTypes{dtCopy, dtLink};
     bool FEnabled = true;
-    bool FShowImage = true;
-    bool FAutoScroll = true;
     TURLDataFormat FURLFormat;
     std::vector<std::wstring> droppedFiles_;
     std::vector<TClipboardFormatKind> compatible_;
@@ -85,10 +113,14 @@ private:
     ScrollRect FNoScrollZone;
     bool vertical_ = false, horizontal_ = false;
     TMouseSpeed FMouseSample;
-    HWND timerWindow_ = nullptr;  // carries the scroll timer to this object
+    // A hidden child of the target: carries the scroll timer and the queued drops to this
+    // object, and revokes the registration when the target is destroyed before this object.
+    UniqueWindow companion_;
+    std::deque<PendingDrop> pending_;
     bool timerRunning_ = false;
-    IDropTargetHelper* FDropTargetHelper = nullptr;
+    ComPtr<IDropTargetHelper> FDropTargetHelper;  // the shell's drag image over the list
     bool registered_ = false;
+    int references_ = 0;
 };
 
 // How much of a dropped ".url" file is read: shortcut files are a few hundred bytes.

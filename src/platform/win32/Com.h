@@ -1,6 +1,6 @@
 // COM helpers of the Win32 layer: an owning interface pointer, shell item identifier lists
 // freed with the shell allocator, scoped OLE and COM initialisation, owned transfer media,
-// and the guard that keeps exceptions from crossing a COM method.
+// and the guards that keep exceptions from crossing a COM method.
 #pragma once
 
 #include <windows.h>
@@ -196,6 +196,18 @@ private:
     STGMEDIUM medium_{};
 };
 
+// The answer of a COM method's body; a body that returns nothing answers S_OK.
+template <class Body>
+HRESULT RunHresultBody(Body&& body)
+{
+    if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
+        std::forward<Body>(body)();
+        return S_OK;
+    } else {
+        return std::forward<Body>(body)();
+    }
+}
+
 // A failed HRESULT as an exception, for code between COM boundaries.
 class ComError : public std::runtime_error {
 public:
@@ -208,24 +220,31 @@ private:
 
 // Runs the body of a COM method: the twin of Guarded for window procedures. A failure that
 // COM reported is passed back as it came; running out of memory answers E_OUTOFMEMORY;
-// anything else of ours goes to the program-wide handler and answers E_UNEXPECTED. A body
-// that returns nothing answers S_OK.
+// anything else of ours goes to the program-wide handler and answers E_UNEXPECTED.
 template <class Body>
 HRESULT GuardedHresult(Body&& body) noexcept
 {
     try {
-        if constexpr (std::is_void_v<std::invoke_result_t<Body>>) {
-            std::forward<Body>(body)();
-            return S_OK;
-        } else {
-            return std::forward<Body>(body)();
-        }
+        return RunHresultBody(std::forward<Body>(body));
     } catch (const ComError& error) {
         return FAILED(error.Result()) ? error.Result() : E_FAIL;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {
         ApplicationEventsException();
+        return E_UNEXPECTED;
+    }
+}
+
+// The guard of the drop target's methods, where a failure is an answer to the other program
+// rather than a fault to report: any exception answers E_UNEXPECTED at once. The program-wide
+// pause would freeze the source's drag loop for three seconds on every refused drag.
+template <class Body>
+HRESULT AnsweredHresult(Body&& body) noexcept
+{
+    try {
+        return RunHresultBody(std::forward<Body>(body));
+    } catch (...) {
         return E_UNEXPECTED;
     }
 }

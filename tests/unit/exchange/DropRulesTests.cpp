@@ -1,4 +1,5 @@
-// The main window's drop decision, sort order and insertion position, and title cleaning.
+// The main window's drop decision, sort order and insertion position, the whole plan of a file
+// drop, and title cleaning.
 #include <gtest/gtest.h>
 
 #include "exchange/DropRules.h"
@@ -74,6 +75,57 @@ TEST_F(DropInsertion, BlockLandsAtTheRowOrAtTheEnd)
                      block.texts.end());
         EXPECT_EQ(items, c.expected);
     }
+}
+
+TEST_F(DropInsertion, PlanDecidesTheWholeDrop)
+{
+    fake.fs.AddFile(L"C:\\A.txt");
+    fake.fs.AddFile(L"C:\\b.txt");
+    fake.fs.AddFolder(L"D:\\c");
+    fake.fs.AddFile(L"C:\\Data\\ReadMe.txt");
+    Names three{L"C:\\b.txt", L"C:\\A.txt", L"D:\\c"};
+    Names outgoing{L"C:\\x", L"C:\\y"};
+    using Step = DropPlan::Step;
+    struct Case {
+        const char* name;
+        Names dropped;
+        Names outgoing;
+        int row;  // in a list of two items
+        Step step;
+        size_t position;
+        Names texts;
+        std::wstring listFile;
+    } cases[] = {
+        {"on a row: descending in front of it", three, {}, 1, Step::Insert, 1, {L"D:\\c", L"C:\\b.txt", L"C:\\A.txt"}, L""},
+        {"below the last row: at the end, descending", three, {}, 2, Step::Insert, 2,
+         {L"D:\\c", L"C:\\b.txt", L"C:\\A.txt"}, L""},
+        {"outside the list: appended ascending", three, {}, -1, Step::Insert, 2,
+         {L"C:\\A.txt", L"C:\\b.txt", L"D:\\c"}, L""},
+        {"stored letter case, drive as delivered", {L"c:\\DATA\\readme.TXT"}, {}, 0, Step::Insert, 0,
+         {L"c:\\Data\\ReadMe.txt"}, L""},
+        {"a path the disk does not know stays as delivered", {L"E:\\Gone\\x.TXT"}, {}, -1, Step::Insert, 2,
+         {L"E:\\Gone\\x.TXT"}, L""},
+        {"one list file is opened", {L"D:\\Work.Nesk.log"}, {}, 1, Step::OpenListFile, 0, {}, L"D:\\Work.Nesk.log"},
+        {"two list files are items", {L"D:\\B.Nesk.log", L"D:\\A.Nesk.log"}, {}, -1, Step::Insert, 2,
+         {L"D:\\A.Nesk.log", L"D:\\B.Nesk.log"}, L""},
+        {"a list file in other letter case is an item", {L"D:\\work.nesk.log"}, {}, -1, Step::Insert, 2,
+         {L"D:\\work.nesk.log"}, L""},
+        {"our own drag is ignored", {L"C:\\x", L"C:\\z"}, outgoing, 1, Step::Ignore, 0, {}, L""},
+        {"nothing dropped", {}, {}, 1, Step::Ignore, 0, {}, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DropPlan plan = PlanDrop(c.dropped, c.outgoing, c.row, 2);
+        EXPECT_EQ(plan.step, c.step);
+        EXPECT_EQ(plan.block.position, c.position);
+        EXPECT_EQ(plan.block.texts, c.texts);
+        EXPECT_EQ(plan.listFile, c.listFile);
+    }
+#ifndef _WIN32
+    // The lookups must see the native system folder, one bracket at a time.
+    EXPECT_GT(fakes::FakeRedirection().disableCalls, 0);
+    EXPECT_FALSE(fakes::FakeRedirection().nested || fakes::FakeRedirection().unpaired || fakes::FakeRedirection().off);
+#endif
 }
 
 TEST(CleanWindowTitle, TrailingBlanksAndControlsGoLeadingOnesStay)
