@@ -11,6 +11,7 @@
 #include "app/StartupReport.h"
 #include "chrome/Language.h"
 #include "chrome/win32/Texts.h"
+#include "exchange/win32/QivFormDropFiles.h"
 #include "list/IniFile.h"
 #include "list/ListSettings.h"
 #include "platform/FileSystem.h"
@@ -63,7 +64,7 @@ int RunProgram(const std::optional<std::wstring>& argument, int showCommand)
             report.Idle(form->Handle());
         if (GetMessageW(&message, nullptr, 0, 0) <= 0)
             break;
-        if (form->PreTranslateMessage(message))
+        if (IsQueuedDropFilesMessage(message) || form->PreTranslateMessage(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);

@@ -2,6 +2,8 @@
 // filter and events, the switch, the drop point and control, and handles that are no drop.
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "DropTestSupport.h"
 #include "exchange/win32/QivFormDropFiles.h"
@@ -373,6 +375,54 @@ TEST_F(QivFormDropFiles, FailingHandlerAnswersZeroAndKeepsWhatWasCollected)
     EXPECT_EQ(SendMessageW(form, QivDropFilesMessage(), reinterpret_cast<WPARAM>(handle), 0), 0);
     EXPECT_EQ(Read(target).files, (Names{root + L"\\a.txt"}));
     EXPECT_EQ(GlobalSize(handle), 0u) << "released although the drop failed";
+}
+
+// A drop handle is memory of the process that made it: a number that another thread or
+// process sends, or that anyone posts, may be any block of our heap (one such value was once
+// the clipboard's copy of a drop block, taken as a drop, freed, and the program crashed at
+// close). Neither is used nor freed.
+TEST_F(QivFormDropFiles, HandlesThatThisThreadDidNotSendAreNeitherUsedNorFreed)
+{
+    TQivFormDropFiles target(form);
+    int drops = 0;
+    target.SetOnDropFiles([&](TQivSubClassedDropFiles&, auto&&...) { ++drops; });
+
+    HGLOBAL sent = MakeDropHandle({root + L"\a.txt"});
+    std::atomic<bool> done{false};
+    LRESULT answer = -1;
+    std::thread other([&] {
+        answer = SendMessageW(form, QivDropFilesMessage(), reinterpret_cast<WPARAM>(sent), 0);
+        done = true;
+    });
+    MSG message;
+    while (!done) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(1);
+    }
+    other.join();
+    EXPECT_EQ(answer, 0);
+
+    HGLOBAL posted = MakeDropHandle({root + L"\b.txt"});
+    ASSERT_TRUE(PostMessageW(form, QivDropFilesMessage(), reinterpret_cast<WPARAM>(posted), 0));
+    int queued = 0;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsQueuedDropFilesMessage(message)) {  // as the program's message loop does
+            ++queued;
+            continue;
+        }
+        DispatchMessageW(&message);
+    }
+    EXPECT_EQ(queued, 1);
+
+    EXPECT_EQ(drops, 0);
+    EXPECT_NE(GlobalSize(sent), 0u) << "a handle sent from elsewhere was freed";
+    EXPECT_NE(GlobalSize(posted), 0u) << "a posted handle was freed";
+    GlobalFree(sent);
+    GlobalFree(posted);
+
+    EXPECT_EQ(SendRegistered({root + L"\c.txt"}), 1) << "this thread's own send still lands";
+    EXPECT_EQ(drops, 1);
 }
 
 }  // namespace

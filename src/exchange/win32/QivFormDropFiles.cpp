@@ -116,6 +116,11 @@ UINT QivDropFilesMessage()
     return gQivDropFilesMessage;
 }
 
+bool IsQueuedDropFilesMessage(const MSG& message)
+{
+    return IsQivDropFilesMessage(message.message);
+}
+
 DropFilesError::DropFilesError(const std::wstring& message) : std::runtime_error(Utf8(message)), message_(message)
 {
 }
@@ -322,6 +327,9 @@ LRESULT CALLBACK TQivFormDropFiles::FormProc(HWND hwnd, UINT message, WPARAM wPa
 LRESULT TQivFormDropFiles::FormWndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     bool registered = IsQivDropFilesMessage(message);
+    // Sent from another thread or process: whatever the number is, it is no handle we made.
+    if (registered && InSendMessage())
+        return 0;
     if (fEnabled) {
         bool done = Guarded<bool>(false, [&] {
             fHelper->BeforeDrop();

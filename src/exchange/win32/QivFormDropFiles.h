@@ -21,6 +21,10 @@ void StartDropFilesMessage();
 void StopDropFilesMessage();
 // The identifier of "Qiv_DROPFILES"; zero before the start-up step ran.
 UINT QivDropFilesMessage();
+// A drop handle is memory of the process that made it, so the registered message is taken
+// only when code of this very thread sends it. One taken from the message queue was posted,
+// by anyone, and its number may be any block of our heap: the message loop drops it unread.
+bool IsQueuedDropFilesMessage(const MSG& message);
 
 enum TQivDropFilesOption : unsigned { dfoIncFolders, dfoIncFiles, dfoRecurseFolders };
 
