@@ -137,7 +137,10 @@ TEST_F(EdgeStripTest, StandsAlongTheRightEdgeOfItsMonitor)
 {
     ASSERT_TRUE(strip->Window());
     EXPECT_TRUE(strip->Registered());
-    ExpectRect(WindowRectOf(strip->Window()), EdgeStripRect(Screen(monitor), 96));
+    ScreenDC screen;
+    int screenDpi = GetDeviceCaps(screen.Get(), LOGPIXELSX);
+    EXPECT_EQ(strip->Dpi(), screenDpi);
+    ExpectRect(WindowRectOf(strip->Window()), EdgeStripRect(Screen(monitor), screenDpi));
 
     // A monitor of another layout, right of this one at 144 DPI, then its DPI changed to 192:
     // the strip keeps to that monitor's edge and takes the width of the new DPI.
@@ -151,10 +154,10 @@ TEST_F(EdgeStripTest, StandsAlongTheRightEdgeOfItsMonitor)
 
     // Back on this machine's monitor; a change of the screen layout places it again there.
     strip->Place(RECT{10, 10, 200, 200});
-    ExpectRect(WindowRectOf(strip->Window()), EdgeStripRect(Screen(monitor), 96));
+    ExpectRect(WindowRectOf(strip->Window()), EdgeStripRect(Screen(monitor), screenDpi));
     SetWindowPos(strip->Window(), nullptr, 5, 5, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(strip->Window(), WM_DISPLAYCHANGE, 24, MAKELPARAM(monitor.right, monitor.bottom));
-    ExpectRect(WindowRectOf(strip->Window()), EdgeStripRect(Screen(monitor), 96));
+    ExpectRect(WindowRectOf(strip->Window()), EdgeStripRect(Screen(monitor), screenDpi));
 }
 
 TEST_F(EdgeStripTest, NeverActivatedNorListedAndClicksGoThrough)

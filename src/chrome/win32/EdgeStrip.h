@@ -62,6 +62,8 @@ public:
     bool Active() const { return active_; }
 
     HWND Window() const { return window_; }
+    // The DPI of the monitor it stands on, which set its width.
+    int Dpi() const { return dpi_; }
     bool Registered() const { return registered_; }
     bool HitTestable() const;
 
