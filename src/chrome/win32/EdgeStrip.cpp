@@ -129,6 +129,8 @@ void EdgeStrip::SetActive(bool active)
         return;
     active_ = active;
     if (active) {
+        if (IsRectEmpty(&monitor_))
+            Place(anchor_);  // never placed: the primary monitor
         SetHitTestable(ButtonsHeld());
         // Above windows that became top-most since; never activated.
         SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);

@@ -22,8 +22,6 @@
 
 #include <functional>
 
-#include "chrome/Placement.h"
-
 namespace nesk {
 
 class EdgeStrip : public IDropTarget {
@@ -56,7 +54,8 @@ public:
     // On a monitor given whole, for tests of a layout this machine does not have.
     void PlaceOn(const RECT& monitor, int dpi);
 
-    // Shown and watching the buttons while active; hidden otherwise. A drag that entered the
+    // Shown and watching the buttons while active; hidden otherwise. A strip never placed
+    // stands on the primary monitor. A drag that entered the
     // strip is still watched to its end after the strip is made inactive, so dragEnded comes.
     void SetActive(bool active);
     bool Active() const { return active_; }
