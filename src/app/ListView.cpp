@@ -1,6 +1,7 @@
 // TListView: the list control, its rows, their drawing and the cost model of changing them.
 #include "app/ListView.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "chrome/win32/Theme.h"
 #include "commands/RowPictures.h"
 #include "commands/Zoom.h"
+#include "exchange/OutgoingDrag.h"
 #include "platform/win32/Guarded.h"
 
 namespace nesk {
@@ -274,6 +276,24 @@ void TListView::SetAllSelected(bool selected)
     SendMessageW(list_, LB_SETSEL, selected ? TRUE : FALSE, -1);
 }
 
+void TListView::SelectOnly(int row)
+{
+    if (row < 0 || row >= static_cast<int>(items_.size()))
+        return;
+    SendMessageW(list_, LB_SETSEL, FALSE, -1);
+    SendMessageW(list_, LB_SETSEL, TRUE, row);
+    SendMessageW(list_, LB_SETANCHORINDEX, row, 0);
+    SendMessageW(list_, LB_SETCARETINDEX, row, FALSE);  // FALSE: scrolled fully into view
+    if (GetFocus() == list_)
+        TAccessibility::FocusMoved(list_, OBJID_CLIENT, row);
+}
+
+int TListView::Caret() const
+{
+    int caret = static_cast<int>(SendMessageW(list_, LB_GETCARETINDEX, 0, 0));
+    return caret < 0 ? 0 : caret;
+}
+
 std::pair<int, int> TListView::VisibleRows() const
 {
     int count = static_cast<int>(items_.size());
@@ -323,6 +343,16 @@ void TListView::RefreshIcons()
     if (!iconRows_)
         return;
     iconRows_->Refresh();
+    auto [first, last] = VisibleRows();
+    iconRows_->Ensure([this](int row) { return items_[row]; }, static_cast<int>(items_.size()), first, last);
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
+void TListView::RereadIcons()
+{
+    if (!iconRows_)
+        return;
+    iconRows_->Reset();
     auto [first, last] = VisibleRows();
     iconRows_->Ensure([this](int row) { return items_[row]; }, static_cast<int>(items_.size()), first, last);
     InvalidateRect(list_, nullptr, FALSE);
@@ -413,13 +443,124 @@ void TListView::MouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
             handler(button, shift, x, y);
     };
     switch (message) {
-    case WM_LBUTTONDOWN: fire(onMouseDown_, mbLeft); break;
-    case WM_RBUTTONDOWN: fire(onMouseDown_, mbRight); break;
-    case WM_MBUTTONDOWN: fire(onMouseDown_, mbMiddle); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: fire(onMouseDown_, mbLeft); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: fire(onMouseDown_, mbRight); break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: fire(onMouseDown_, mbMiddle); break;
     case WM_LBUTTONUP: fire(onMouseUp_, mbLeft); break;
     case WM_RBUTTONUP: fire(onMouseUp_, mbRight); break;
     case WM_MBUTTONUP: fire(onMouseUp_, mbMiddle); break;
     }
+}
+
+bool TListView::LeftPressWaits(WPARAM wParam, LPARAM lParam)
+{
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    int row = RowAt(point);
+    bool onRow = row >= 0 && row < static_cast<int>(items_.size());
+    bool selected = onRow && SendMessageW(list_, LB_GETSEL, row, 0) > 0;
+    if (DecideLeftPress(onRow, selected, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0) != LeftPress::WaitForDrag)
+        return false;
+    // What the list's own press would have done besides selecting.
+    SetFocus(list_);
+    SetCapture(list_);
+    waitingRow_ = row;
+    pressPoint_ = point;
+    return true;
+}
+
+bool TListView::WaitingPressMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (waitingRow_ < 0)
+        return false;
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (!(wParam & MK_LBUTTON) || !BeyondDragDistance(point.x - pressPoint_.x, point.y - pressPoint_.y,
+                                                          GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG)))
+            return true;
+        waitingRow_ = -1;
+        ReleaseCapture();
+        if (onDragOut_)
+            Guarded([&] { onDragOut_(); });
+        return true;
+    case WM_LBUTTONUP: {
+        // No drag: the click selects its row alone, as the list would have on the press.
+        int row = waitingRow_;
+        waitingRow_ = -1;
+        ReleaseCapture();
+        if (row < static_cast<int>(items_.size()))
+            SelectOnly(row);
+        Guarded([&] { MouseMessage(message, wParam, lParam); });
+        return true;
+    }
+    case WM_CAPTURECHANGED:
+        waitingRow_ = -1;
+        return false;
+    }
+    return false;
+}
+
+void TListView::PaintEmpty(HDC dc)
+{
+    RECT client;
+    GetClientRect(list_, &client);
+    FillSolid(dc, client, theme::kListBackground);
+}
+
+// ---- what a screen reader is told of the rows ----
+
+int TListView::PartCount()
+{
+    return static_cast<int>(items_.size());
+}
+
+std::wstring TListView::PartName(int index)
+{
+    return index >= 0 && index < PartCount() ? items_[index] : std::wstring();
+}
+
+long TListView::PartRole(int)
+{
+    return ROLE_SYSTEM_LISTITEM;
+}
+
+long TListView::PartState(int index)
+{
+    long state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_MULTISELECTABLE | STATE_SYSTEM_EXTSELECTABLE |
+                 STATE_SYSTEM_FOCUSABLE;
+    if (SendMessageW(list_, LB_GETSEL, index, 0) > 0)
+        state |= STATE_SYSTEM_SELECTED;
+    if (index == FocusedPart())
+        state |= STATE_SYSTEM_FOCUSED;
+    auto [first, last] = VisibleRows();
+    if (index < first || index >= last)
+        state |= STATE_SYSTEM_OFFSCREEN;
+    return state;
+}
+
+RECT TListView::PartScreenRect(int index)
+{
+    RECT rect{};
+    if (SendMessageW(list_, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect)) == LB_ERR)
+        return RECT{};
+    MapWindowPoints(list_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int TListView::FocusedPart()
+{
+    if (GetFocus() != list_ || items_.empty())
+        return -1;
+    return Caret();
+}
+
+int TListView::SelectedPart()
+{
+    std::vector<int> selected = SelectedIndices();
+    return selected.empty() ? -1 : selected.front();
 }
 
 LRESULT CALLBACK TListView::Proc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
@@ -428,6 +569,8 @@ LRESULT CALLBACK TListView::Proc(HWND list, UINT message, WPARAM wParam, LPARAM 
     if (!view)
         return DefWindowProcW(list, message, wParam, lParam);
     WNDPROC original = view->originalProc_;
+    if (view->WaitingPressMessage(message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_KEYDOWN:
         if (view->onKeyDown_)
@@ -436,19 +579,62 @@ LRESULT CALLBACK TListView::Proc(HWND list, UINT message, WPARAM wParam, LPARAM 
     case WM_CHAR:
         if (view->onKeyPress_)
             Guarded([&] { view->onKeyPress_(static_cast<wchar_t>(wParam)); });
+        // Letters find rows by their names (the owner's); the list's own search would match
+        // the start of the whole path, the same "C:\" everywhere.
+        if (static_cast<wchar_t>(wParam) >= L' ')
+            return 0;
         break;
+    case WM_GETOBJECT:
+        if (LRESULT answer = Guarded<LRESULT>(0, [&] { return view->accessibility_.Answer(list, wParam, lParam, OBJID_CLIENT); }))
+            return answer;
+        break;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        // An empty list draws a light focus rectangle of its own where the first row would be
+        // (Wine); the dark list has no light frame anywhere.
+        if (view->items_.empty()) {
+            if (message == WM_PRINTCLIENT) {
+                view->PaintEmpty(reinterpret_cast<HDC>(wParam));
+            } else {
+                PaintDC paint(list);
+                view->PaintEmpty(paint.Get());
+            }
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        // The same rectangle, drawn straight onto the screen as the focus comes and goes.
+        LRESULT result = CallWindowProcW(original, list, message, wParam, lParam);
+        if (view->items_.empty())
+            InvalidateRect(list, nullptr, TRUE);
+        else if (message == WM_SETFOCUS)
+            TAccessibility::FocusMoved(list, OBJID_CLIENT, view->Caret());
+        return result;
+    }
     case WM_LBUTTONDBLCLK: {
-        // The click selects first, as it would without us; then the selection opens.
+        // A press like any other first; the click selects, as it would without us; then the
+        // selection opens.
+        Guarded([&] { view->MouseMessage(message, wParam, lParam); });
         LRESULT result = CallWindowProcW(original, list, message, wParam, lParam);
         if (view->onDblClick_)
             Guarded([&] { view->onDblClick_(); });
         return result;
     }
     case WM_LBUTTONDOWN:
+        Guarded([&] { view->MouseMessage(message, wParam, lParam); });
+        // A press on the selection may be the start of a drag of all of it: the list would
+        // narrow the selection to this row, so it does not see the press.
+        if (Guarded<bool>(false, [&] { return view->LeftPressWaits(wParam, lParam); }))
+            return 0;
+        break;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
         // Ours first: the drop targets go off before the list does anything with the press,
-        // and a right-button drag runs inside this press.
+        // and a right-button drag runs inside this press. A press soon after a click of the
+        // same button comes as a double click, and is the same press.
         Guarded([&] { view->MouseMessage(message, wParam, lParam); });
         break;
     case WM_LBUTTONUP:

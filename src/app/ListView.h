@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chrome/Dpi.h"
+#include "chrome/win32/Accessibility.h"
 #include "commands/win32/ShellIcons.h"
 #include "list/ItemList.h"
 #include "ole/DropEffects.h"
@@ -23,7 +24,7 @@ namespace nesk {
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
-class TListView {
+class TListView : private IAccessibleParts {
 public:
     using TKeyEvent = std::function<void(WPARAM key)>;
     using TCharEvent = std::function<void(wchar_t ch)>;
@@ -32,7 +33,7 @@ public:
     using TMouseEvent = std::function<void(TMouseButton button, TShiftState shift, int x, int y)>;
 
     // The rows mirror `items`, which the owner keeps and changes only through this view.
-    explicit TListView(ItemList& items) : items_(items) {}
+    explicit TListView(ItemList& items) : items_(items), accessibility_(*this) {}
     ~TListView();
     TListView(const TListView&) = delete;
     TListView& operator=(const TListView&) = delete;
@@ -66,6 +67,11 @@ public:
 
     std::vector<int> SelectedIndices() const;
     void SetAllSelected(bool selected);
+    // The row alone selected, with the caret and the anchor on it and scrolled into view, as
+    // a plain click selects it.
+    void SelectOnly(int row);
+    // The row with the keyboard caret (0 in an empty list).
+    int Caret() const;
     // The first row shown and the row after the last one.
     std::pair<int, int> VisibleRows() const;
     // The row that holds the point (client coordinates), the item count below the last row,
@@ -75,6 +81,8 @@ public:
 
     // The rows' icons: asked again for the rows that show now, after a change of the list.
     void RefreshIcons();
+    // Every row's icon and missing state asked of the shell anew, whatever is known.
+    void RereadIcons();
     const TIconRows& IconRows() const { return *iconRows_; }
     // The scrolling width: twice the widest text, so a long text can be read to its end.
     void UpdateHorizontalExtent();
@@ -88,11 +96,27 @@ public:
     void SetOnMouseDown(TMouseEvent handler) { onMouseDown_ = std::move(handler); }
     void SetOnMouseUp(TMouseEvent handler) { onMouseUp_ = std::move(handler); }
     void SetOnMouseLeave(TNotifyEvent handler) { onMouseLeave_ = std::move(handler); }
+    // A left press on a selected row (no Shift or Ctrl) that moved past the drag distance: the
+    // selection is to be dragged out. The list has let the mouse go; the handler runs the drag.
+    void SetOnDragOut(TNotifyEvent handler) { onDragOut_ = std::move(handler); }
 
 private:
     class BatchOfRows;
     static LRESULT CALLBACK Proc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
     void MouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The left press that may start a drag: true when the list must not see it.
+    bool LeftPressWaits(WPARAM wParam, LPARAM lParam);
+    // A message while such a press waits; true when it was ours.
+    bool WaitingPressMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void PaintEmpty(HDC dc);
+    // The rows as a screen reader hears them.
+    int PartCount() override;
+    std::wstring PartName(int index) override;
+    long PartRole(int index) override;
+    long PartState(int index) override;
+    RECT PartScreenRect(int index) override;
+    int FocusedPart() override;
+    int SelectedPart() override;
     void DrawRow(const DRAWITEMSTRUCT& item);
     int CharWidth(HDC dc, wchar_t ch);
     int Px(int pixelsAt96) const { return ScaleForDpi(pixelsAt96, dpi_); }
@@ -104,6 +128,10 @@ private:
     WNDPROC originalProc_ = nullptr;
     std::unique_ptr<TIconRows> iconRows_;
     bool trackingMouseLeave_ = false;
+    // A left press on a selected row that waits to become a drag or a click: where and on
+    // which row it was, -1 when none waits.
+    int waitingRow_ = -1;
+    POINT pressPoint_{};
 
     UniqueFont font_;
     std::wstring fontFace_;
@@ -124,6 +152,8 @@ private:
     TMouseEvent onMouseDown_;
     TMouseEvent onMouseUp_;
     TNotifyEvent onMouseLeave_;
+    TNotifyEvent onDragOut_;
+    TAccessibility accessibility_;  // last member: it goes first, while the rows can still answer
 };
 
 }  // namespace nesk

@@ -140,7 +140,7 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
 // Every message the window answers, each with one call to its handler in the file of its
 // subsystem. Besides this switch, three places see the window's messages first: WindowProc
 // (its creation and end, and the list's WM_DELETEITEM, tens of thousands at a time),
-// PreTranslateMessage (Alt with a caption's letter, and Ctrl with the wheel over the list),
+// PreTranslateMessage (Alt with a caption's letter, Tab, and Ctrl with the wheel over the list),
 // and TQivFormDropFiles, which subclasses the window for WM_DROPFILES. The list control's
 // own messages are TListView's (ListView.cpp).
 LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -177,6 +177,7 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CAPTURECHANGED: return OnCaptureChanged(wParam, lParam);
     case WM_MOUSEWHEEL: return OnMouseWheel(wParam);
     case WM_NOTIFY: return OnNotify(wParam, lParam);
+    case WM_GETOBJECT: return OnGetObject(wParam, lParam);
     // Toolbar buttons and menu items: MainFormCommandTable.cpp.
     case WM_COMMAND: return OnCommand(wParam, lParam);
     }

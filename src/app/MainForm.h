@@ -17,6 +17,7 @@
 #include "chrome/win32/WindowPlacement.h"
 #include "chrome/win32/DarkMenu.h"
 #include "chrome/win32/TitleBar.h"
+#include "commands/TypeToFind.h"
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
 #include "list/ItemList.h"
@@ -109,6 +110,12 @@ public:
     void TBCUtClick();
     void TBPasteClick();
     void TBRMenuClick();  // the shell's context menu (MainFormShell.cpp)
+    // Keys of the list: Ctrl+C the selected files (and a single link's address), Ctrl+Shift+C
+    // the selected texts, F5 every row's icon anew, F3 the next row found by name.
+    void CopyFilesClick();
+    void CopyTextsClick();
+    void RereadIconsClick();
+    void FindNextClick();
     const TIconRows& IconRows() const { return listView_.IconRows(); }
     int HorizontalExtent() const { return listView_.HorizontalExtent(); }
 
@@ -159,6 +166,8 @@ public:
     void ListBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void ListBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void ListBoxMouseLeave();
+    // A left press on the selection moved past the drag distance.
+    void ListBoxDragOut();
     // One link drag of the Internet Shortcut file at `path`; returns when it has ended.
     void StartLinkDrag(const std::wstring& path);
 
@@ -168,6 +177,10 @@ private:
     void SetDropTargetsEnabled(bool enabled);
     // ContextMenuEx's files: the selected items that exist; false when none does.
     bool TakeSelectionForMenu();
+    // The drags of the selected texts: link drags, then the file drag, which the right button
+    // starts only when it is still held after a wait.
+    void DragOut(const std::vector<std::wstring>& selected, bool rightButton);
+    void GiveDragPicture(IDataObject* data, const std::vector<std::wstring>& dragged);
 
     // Drops and clipboard import (MainFormDrop.cpp).
     void CreateDropTarget();
@@ -205,6 +218,7 @@ private:
     LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnMouseWheel(WPARAM wParam);  // also the wheel PreTranslateMessage takes from the list
     LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);  // what screen readers hear of the title bar
     // Toolbar buttons and menu items (MainFormCommandTable.cpp).
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     // The tray's registered messages (MainFormTray.cpp); they have no constant to switch on.
@@ -238,8 +252,9 @@ private:
     void CreateChrome();
     void ShowAtStart(int showCommand);
     void FormDestroy();
-    // The command of a key pressed with Ctrl in the list, or 0.
-    static int ListCtrlKeyCommand(unsigned key);
+    // The command of a key pressed in the list (with Ctrl or without, and with Shift or
+    // without), or 0.
+    static int ListKeyCommand(unsigned key, bool ctrl, bool shift);
 
     // ---- List commands (MainFormCommands.cpp) ----
     void CreateListView();
@@ -251,6 +266,7 @@ private:
     void ListBoxKeyDown(WPARAM key);
     void ListBoxKeyPress(wchar_t ch);
     void ListBoxDblClick();
+    TTypeToFind typeToFind_;
 
     // ---- Window chrome (MainFormChrome.cpp) ----
     void FormMouseWheelDown();

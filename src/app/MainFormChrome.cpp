@@ -183,6 +183,12 @@ bool TMainForm::PreTranslateMessage(MSG& message)
         Guarded([&] { SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(toolBar_)); });
         return true;
     }
+    case WM_KEYDOWN:
+        // The window has no dialog manager; the list is the one place the keyboard works in.
+        if (message.wParam != VK_TAB)
+            return false;
+        SetFocus(ListBox());
+        return true;
     case WM_MOUSEWHEEL:
         // The wheel goes to the focused list, which would scroll; with Ctrl it zooms instead,
         // as it does over the rest of the window.
@@ -338,6 +344,14 @@ LRESULT TMainForm::OnMouseWheel(WPARAM wParam)
 {
     FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) != 0);
     return 0;
+}
+
+LRESULT TMainForm::OnGetObject(WPARAM wParam, LPARAM lParam)
+{
+    if (titleBar_.Attached())
+        if (LRESULT answer = titleBar_.AnswerAccessibility(wParam, lParam))
+            return answer;
+    return DefWindowProcW(hwnd_, WM_GETOBJECT, wParam, lParam);
 }
 
 // The toolbar's drawing, its file button's arrow and its hints.

@@ -2,6 +2,8 @@
 // Alt letters of the toolbar's captions reach it as the buttons' own commands.
 #include "app/MainForm.h"
 
+#include <span>
+
 #include "chrome/CommandIds.h"
 #include "chrome/TrayIconFile.h"
 #include "list/RecentHistory.h"
@@ -38,6 +40,11 @@ constexpr Command kCommands[] = {
     {ID_PPOPENDEFAULT, &TMainForm::PPOpenDefaultClick},
     {ID_PPNEW, &TMainForm::PPNewClick},
     {ID_PPMIN, &TMainForm::PPMinClick},
+    // Keys of the list.
+    {ID_COPYFILES, &TMainForm::CopyFilesClick},
+    {ID_COPYTEXTS, &TMainForm::CopyTextsClick},
+    {ID_REREADICONS, &TMainForm::RereadIconsClick},
+    {ID_FINDNEXT, &TMainForm::FindNextClick},
 };
 
 // Menu items that come in numbered families; the handler tells them apart by their tag.
@@ -52,16 +59,25 @@ constexpr TaggedCommands kTaggedCommands[] = {
     {ID_PPTRAYICON0, kTrayPictureCount, &TMainForm::PPTrayIconClick},
 };
 
-// Keys of the list pressed with Ctrl, and the command each one runs.
+// Keys of the list pressed with Ctrl, and the command each one runs, without and with Shift.
 struct KeyCommand {
     unsigned key;
     int id;
+    int idWithShift;
 };
 
 constexpr KeyCommand kListCtrlKeys[] = {
-    {'A', ID_TBALLSELECT},
-    {'X', ID_TBCUT},
-    {'V', ID_TBPASTE},
+    {'A', ID_TBALLSELECT, ID_TBALLSELECT},
+    {'X', ID_TBCUT, ID_TBCUT},
+    {'V', ID_TBPASTE, ID_TBPASTE},
+    {'C', ID_COPYFILES, ID_COPYTEXTS},
+};
+
+// Keys of the list pressed without Ctrl.
+constexpr KeyCommand kListKeys[] = {
+    {VK_DELETE, ID_TBCLEAR, ID_TBCLEAR},
+    {VK_F5, ID_REREADICONS, ID_REREADICONS},
+    {VK_F3, ID_FINDNEXT, ID_FINDNEXT},
 };
 
 }  // namespace
@@ -90,11 +106,11 @@ LRESULT TMainForm::OnCommand(WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(hwnd_, WM_COMMAND, wParam, lParam);
 }
 
-int TMainForm::ListCtrlKeyCommand(unsigned key)
+int TMainForm::ListKeyCommand(unsigned key, bool ctrl, bool shift)
 {
-    for (const auto& binding : kListCtrlKeys)
+    for (const auto& binding : ctrl ? std::span<const KeyCommand>(kListCtrlKeys) : std::span<const KeyCommand>(kListKeys))
         if (binding.key == key)
-            return binding.id;
+            return shift ? binding.idWithShift : binding.id;
     return 0;
 }
 

@@ -41,6 +41,7 @@ void TMainForm::CreateListView()
         ListBoxMouseUp(button, shift, x, y);
     });
     listView_.SetOnMouseLeave([this] { ListBoxMouseLeave(); });
+    listView_.SetOnDragOut([this] { ListBoxDragOut(); });
 }
 
 // ---- the end of every change of the list ----
@@ -49,6 +50,13 @@ void TMainForm::RebuildIcons()
 {
     listView_.RefreshIcons();
     UpdateHorizontalExtent();
+}
+
+// F5: what the shell shows for each row may have changed behind our back (a file came back,
+// another program gave it a new icon); the pictures already known are not trusted.
+void TMainForm::RereadIconsClick()
+{
+    listView_.RereadIcons();
 }
 
 void TMainForm::ListChanged()
@@ -252,16 +260,32 @@ void TMainForm::ListBoxKeyDown(WPARAM key)
         SendMessageW(ListBox(), WM_RBUTTONUP, keys, MAKELPARAM(0, 0));
         return;
     }
-    if (!ctrl)
+    if (GetKeyState(VK_MENU) < 0)
         return;
-    if (int command = ListCtrlKeyCommand(static_cast<unsigned>(key)))
+    if (int command = ListKeyCommand(static_cast<unsigned>(key), ctrl, GetKeyState(VK_SHIFT) < 0))
         RunCommand(command);
 }
 
 void TMainForm::ListBoxKeyPress(wchar_t ch)
 {
-    if (ch == L'\r')
+    if (ch == L'\r') {
         TBOpenClick();
+        return;
+    }
+    // Letters go to the row whose name starts with what was typed (nothing changes, nothing
+    // is saved); Ctrl's keys come as control characters and are no letters.
+    if (ch < L' ' || GetKeyState(VK_CONTROL) < 0)
+        return;
+    int row = typeToFind_.Type(ch, GetTickCount(), items_.Texts(), listView_.Caret(), Collation());
+    if (row >= 0)
+        listView_.SelectOnly(row);
+}
+
+void TMainForm::FindNextClick()
+{
+    int row = typeToFind_.Next(items_.Texts(), listView_.Caret(), Collation());
+    if (row >= 0)
+        listView_.SelectOnly(row);
 }
 
 void TMainForm::ListBoxDblClick()

@@ -22,6 +22,11 @@ enum CommandId : int {
     ID_TBFILE,
     ID_TBTOP,
     ID_TBCLOSE,
+    // Keys of the list without a button.
+    ID_COPYFILES = 1050,
+    ID_COPYTEXTS,
+    ID_REREADICONS,
+    ID_FINDNEXT,
 
     ID_PPOPEN = 1100,
     ID_PPSAVE,

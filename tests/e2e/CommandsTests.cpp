@@ -3,6 +3,7 @@
 #include "e2e/Driver.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <gtest/gtest.h>
 
 namespace nesk::e2e {
@@ -143,6 +144,63 @@ TEST_F(Commands, OpeningReportsWhatTheShellCannotOpenAndSkipsWhatIsMissing)
     PressButton(box.window);
     ASSERT_TRUE(nesk.Close());
     EXPECT_EQ(ReadLines(DefaultList()), (Lines{L"C:\\nothing\\gone.txt", odd}));
+}
+
+// What this program, another one, reads from the clipboard Nesk wrote.
+Lines ClipboardFiles()
+{
+    Lines files;
+    if (!OpenClipboard(nullptr))
+        return {L"(clipboard busy)"};
+    if (auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP))) {
+        UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT k = 0; k < count; ++k) {
+            std::wstring name(DragQueryFileW(drop, k, nullptr, 0) + 1, L'\0');
+            name.resize(DragQueryFileW(drop, k, name.data(), static_cast<UINT>(name.size())));
+            files.push_back(name);
+        }
+    }
+    CloseClipboard();
+    return files;
+}
+
+std::wstring ClipboardText()
+{
+    std::wstring text = L"(none)";
+    if (!OpenClipboard(nullptr))
+        return L"(clipboard busy)";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (auto* chars = static_cast<const wchar_t*>(GlobalLock(data)))
+            text = chars;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST_F(Commands, CtrlCAndCtrlShiftCAreReadBackByAnotherProgramAndDeleteRemoves)
+{
+    std::wstring folder = TempFolder();
+    std::wstring one = folder + L"one.txt", two = folder + L"two.txt";
+    WriteBytes(one, "1");
+    WriteBytes(two, "2");
+    std::wstring gone = L"C:\\nothing\\gone.txt";
+    WriteLines(DefaultList(), {one, gone, two});
+    NeskProcess nesk;
+    HWND main = nesk.MainWindow();
+    Activate(main);
+
+    Select(main, {0, 1, 2});
+    Keys({VK_CONTROL}, 'C');
+    EXPECT_TRUE(WaitFor([&] { return ClipboardFiles() == Lines{one, two}; })) << "the files that are there";
+    Keys({VK_CONTROL, VK_SHIFT}, 'C');
+    EXPECT_TRUE(WaitFor([&] { return ClipboardText() == one + L"\r\n" + gone + L"\r\n" + two; }));
+    EXPECT_EQ(ListItems(main), (Lines{one, gone, two})) << "copying changes nothing";
+
+    Select(main, {1});
+    Keys({}, VK_DELETE);
+    ASSERT_TRUE(ListFileIs({one, two}));
+    EXPECT_TRUE(FileExists(one) && FileExists(two));
 }
 
 }  // namespace

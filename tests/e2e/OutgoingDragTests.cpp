@@ -113,6 +113,38 @@ TEST_F(OutgoingDragFromNesk, FilesAndAFolderLeaveAsOneFileDrag)
     ASSERT_TRUE(nesk.Close());
 }
 
+TEST_F(OutgoingDragFromNesk, LeftButtonDragsTheSelectionOutAtOnce)
+{
+    NeskProcess nesk;
+    HWND main = nesk.MainWindow();
+    RECT target{};
+    auto recorder = StartRecorder(main, &target);
+    Select(main, {0, 2});
+    POINT from = ListRowPoint(main, 2), to{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+    // No pause anywhere: the left button has no wait before the file drag.
+    Xdotool({L"mousemove", Number(from.x), Number(from.y), L"sleep", L"0.3", L"mousedown", L"1", L"sleep", L"0.2",
+             L"mousemove", Number(from.x + 30), Number(from.y + 2), L"sleep", L"0.3",
+             L"mousemove", Number((from.x + to.x) / 2), Number((from.y + to.y) / 2), L"sleep", L"0.3",
+             L"mousemove", Number(to.x - 10), Number(to.y - 10), L"sleep", L"0.3",
+             L"mousemove", Number(to.x), Number(to.y), L"sleep", L"0.5", L"mouseup", L"1", L"sleep", L"0.3"});
+
+    ASSERT_TRUE(WaitFor([&] { return FileExists(record); }, 5000)) << "nothing was dropped on the recorder";
+    Record got = ReadRecord(record);
+    EXPECT_EQ(got["hdrop"], (std::vector<std::string>{Utf8(fileA), Utf8(sub)}));
+    EXPECT_EQ(got["allowed"], std::vector<std::string>{"7"});
+    EXPECT_EQ(ListItems(main), (Lines{fileA, fileB, sub, link})) << "a drag out changes nothing";
+
+    // Pressed and let go on a selected row without a move: that row alone is selected.
+    Select(main, {0, 2});
+    POINT at = ListRowPoint(main, 0);
+    Xdotool({L"mousemove", Number(at.x), Number(at.y), L"sleep", L"0.2", L"click", L"1", L"sleep", L"0.3"});
+    std::vector<int> selected(4, -1);
+    int count = static_cast<int>(SendMessageW(ListBox(main), LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(selected.data())));
+    selected.resize(count > 0 ? count : 0);
+    EXPECT_EQ(selected, std::vector<int>{0});
+    ASSERT_TRUE(nesk.Close());
+}
+
 TEST_F(OutgoingDragFromNesk, ShortcutItemLeavesAsALinkDrag)
 {
     NeskProcess nesk;

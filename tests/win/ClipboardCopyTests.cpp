@@ -1,6 +1,7 @@
 // The list's copy keys on the clipboard: the file manager's formats for a Copy, and text.
 #include <optional>
 
+#include "ClipboardTestSupport.h"
 #include "DropTestSupport.h"
 #include "ole/ClipboardBytes.h"
 #include "ole/win32/ClipboardCopy.h"
@@ -9,30 +10,6 @@
 
 namespace nesk::testing {
 namespace {
-
-std::optional<std::vector<uint8_t>> ClipboardBytes(UINT format)
-{
-    if (!OpenClipboardSoon())
-        return std::nullopt;
-    std::optional<std::vector<uint8_t>> bytes;
-    if (HANDLE data = GetClipboardData(format)) {
-        auto* begin = static_cast<const uint8_t*>(GlobalLock(data));
-        if (begin)
-            bytes.emplace(begin, begin + GlobalSize(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return bytes;
-}
-
-std::wstring ClipboardText()
-{
-    std::optional<std::vector<uint8_t>> bytes = ClipboardBytes(CF_UNICODETEXT);
-    if (!bytes)
-        return L"(none)";
-    std::wstring text(reinterpret_cast<const wchar_t*>(bytes->data()), bytes->size() / sizeof(wchar_t));
-    return text.substr(0, text.find(L'\0'));
-}
 
 class ClipboardCopy : public ::testing::Test {
 protected:

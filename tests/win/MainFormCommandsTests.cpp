@@ -225,5 +225,79 @@ TEST_F(CommandsTest, HorizontalExtentIsTwiceTheWidestTextAndFollowsResizeNotZoom
     EXPECT_EQ(main.HorizontalExtent(), 0);
 }
 
+TEST_F(CommandsTest, DeleteRemovesTheSelectionAsTheRemoveButtonDoes)
+{
+    std::wstring ours = DataFolder() + L"Example.url";
+    WriteBytes(ours, {'x'});
+    StartWith({L"C:\\a", ours, L"C:\\b", L"C:\\c"});
+    DeleteFileW(DefaultList().c_str());
+    SendMessageW(form->ListBox(), WM_KEYDOWN, VK_DELETE, 1);  // nothing selected
+    EXPECT_EQ(ListTexts(), (Texts{L"C:\\a", ours, L"C:\\b", L"C:\\c"}));
+    EXPECT_FALSE(FileExists(DefaultList()));
+
+    Select({1, 3});
+    SendMessageW(form->ListBox(), WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(ListTexts(), (Texts{L"C:\\a", L"C:\\b"}));
+    EXPECT_EQ(SavedItems(), (Texts{L"C:\\a", L"C:\\b"}));
+    EXPECT_FALSE(FileExists(ours)) << "our own link file goes with its item";
+}
+
+TEST_F(CommandsTest, TypingFindsRowsByTheirNamesAndF3FindsTheNext)
+{
+    const Texts items{L"C:\\work\\Zeta.txt", L"D:\\Alpha\\beta.doc", L"C:\\x\\alpha.txt", L"C:\\",
+                      L"\\\\server\\share\\ALMANAC", L"C:\\y\\日本語.txt", L"C:\\z\\Beta"};
+    StartWith(items);
+    DeleteFileW(DefaultList().c_str());
+    struct Step {
+        const char* name;
+        std::wstring typed;  // L"\x72" (F3 as its virtual key): the next match
+        int row;             // the row selected alone afterwards
+        bool pauseBefore = false;
+    } steps[] = {
+        {"a name's start, not the path's", L"al", 2},
+        {"letter case ignored, the next match", L"\x72", 4},
+        {"round past the end", L"\x72", 2},
+        {"a new text after a pause", L"b", 6, true},
+        {"the same letter again moves on", L"b", 1},
+        {"the drive letter of a path matches no name", L"d", 1, true},
+        {"a root is its own name", L"c:", 3, true},
+        {"not only Latin letters", L"日本", 5, true},
+        {"text that matches nothing leaves the selection", L"q", 5, true},
+    };
+    Select({0});
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.pauseBefore)
+            Sleep(1100);
+        for (wchar_t ch : step.typed) {
+            if (ch == L'\x72')
+                SendMessageW(form->ListBox(), WM_KEYDOWN, VK_F3, 1);
+            else
+                SendMessageW(form->ListBox(), WM_CHAR, ch, 1);
+        }
+        EXPECT_EQ(form->SelectedIndices(), std::vector<int>{step.row});
+        EXPECT_EQ(SendMessageW(form->ListBox(), LB_GETCARETINDEX, 0, 0), step.row);
+    }
+    EXPECT_EQ(ListTexts(), items);
+    EXPECT_FALSE(FileExists(DefaultList())) << "finding changes nothing, so nothing is saved";
+}
+
+TEST_F(CommandsTest, F5AsksTheShellAgainForEveryRowThatShows)
+{
+    std::wstring there = RealFile(L"there.txt");
+    std::wstring goes = RealFile(L"goes.txt");
+    StartWith({there, goes, L"C:\\nowhere\\missing.txt"});
+    PumpMessages();
+    size_t asked = form->IconRows().ShellAsks();
+    form->ListChanged();  // a change asks only for what it does not know
+    EXPECT_EQ(form->IconRows().ShellAsks(), asked);
+
+    DeleteFileW(goes.c_str());
+    SendMessageW(form->ListBox(), WM_KEYDOWN, VK_F5, 1);
+    EXPECT_EQ(form->IconRows().AskedRows(), (std::vector<int>{0, 1, 2}));
+    EXPECT_GE(form->IconRows().ShellAsks(), asked + 1) << "the rows' pictures are looked up anew";
+    EXPECT_EQ(ListTexts(), (Texts{there, goes, L"C:\\nowhere\\missing.txt"}));
+}
+
 }  // namespace
 }  // namespace nesk::testing

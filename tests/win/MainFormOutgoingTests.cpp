@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "chrome/CommandIds.h"
+#include "ole/ClipboardBytes.h"
+#include "ole/win32/ClipboardMedia.h"
+#include "win/ClipboardTestSupport.h"
 #include "support/FormatRegistrations.h"
 #include "ole/FormatRegistry.h"
 #include "win/DropTestSupport.h"
@@ -121,6 +124,26 @@ protected:
         SendMessageW(form->ListBox(), message, keys, MAKELPARAM(at.x, at.y));
     }
 
+    void Select(const std::vector<int>& rows)
+    {
+        SendMessageW(form->ListBox(), LB_SETSEL, FALSE, -1);
+        for (int row : rows)
+            SendMessageW(form->ListBox(), LB_SETSEL, TRUE, row);
+    }
+    void PressKey(WPARAM key, bool ctrl, bool shift)
+    {
+        auto hold = [](bool ctrlDown, bool shiftDown) {
+            BYTE keys[256];
+            GetKeyboardState(keys);
+            keys[VK_CONTROL] = ctrlDown ? 0x80 : 0;
+            keys[VK_SHIFT] = shiftDown ? 0x80 : 0;
+            SetKeyboardState(keys);
+        };
+        hold(ctrl, shift);
+        SendMessageW(form->ListBox(), WM_KEYDOWN, key, 1);
+        hold(false, false);
+    }
+
     bool FileTargetOn() { return form->QivFormDropFiles->Enabled(); }
     bool LinkTargetOn() { return form->DropURLTarget->Enabled(); }
 
@@ -172,6 +195,118 @@ TEST_F(MainFormOutgoing, DropTargetsAreOffWhileAButtonIsHeldInTheList)
         EXPECT_TRUE(LinkTargetOn());
         ReleaseCapture();  // what the list took on the left press
     }
+}
+
+TEST_F(MainFormOutgoing, LeftPressOnTheSelectionDragsItOutOrSelectsItsRowOnRelease)
+{
+    StartWith({a, b, folder});
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        int pressed;
+        WPARAM keys;
+        bool moves;
+        Lines dragged;               // the file drag's files, nothing when none started
+        std::vector<int> afterwards;  // the selection after the release
+    } cases[] = {
+        {"selected row, moved", {0, 1}, 0, 0, true, {a, b}, {0, 1}},
+        {"selected row, released in place", {0, 1}, 0, 0, false, {}, {0}},
+        {"selected row, a move within the drag distance", {0, 2}, 2, 0, false, {}, {2}},
+        {"unselected row, moved", {0, 1}, 2, 0, true, {}, {2}},
+        {"selected row with Ctrl, moved", {0, 1}, 0, MK_CONTROL, true, {}, {1}},
+        {"selected row with Shift, moved", {0, 1}, 0, MK_SHIFT, true, {}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.selected);
+        SendMessageW(form->ListBox(), LB_SETANCHORINDEX, 2, 0);
+        form->DropFileSource->SetFiles({});
+        POINT press = RowPoint(c.pressed);
+        // Inside the row either way; past the drag distance only when it moves.
+        POINT to{press.x + (c.moves ? 3 * GetSystemMetrics(SM_CXDRAG) + 2 : GetSystemMetrics(SM_CXDRAG) / 2), press.y};
+        Mouse(WM_LBUTTONDOWN, MK_LBUTTON | c.keys, press);
+        EXPECT_FALSE(FileTargetOn() || LinkTargetOn());
+        Mouse(WM_MOUSEMOVE, MK_LBUTTON | c.keys, to);
+        EXPECT_EQ(form->DropFileSource->Files(), c.dragged);
+        Mouse(WM_LBUTTONUP, c.keys, to);
+        ReleaseCapture();
+        EXPECT_EQ(form->SelectedIndices(), c.afterwards);
+        EXPECT_TRUE(FileTargetOn() && LinkTargetOn());
+    }
+    EXPECT_EQ(form->Items(), (Lines{a, b, folder}));
+    EXPECT_FALSE(FileExists(DefaultList())) << "neither a drag nor a click changes an item";
+}
+
+TEST_F(MainFormOutgoing, APressSoonAfterAClickOfTheSameButtonIsAPressToo)
+{
+    StartWith({a, b});
+    struct Case {
+        const char* name;
+        UINT doublePress, up;
+        WPARAM keys;
+    } cases[] = {
+        {"right", WM_RBUTTONDBLCLK, WM_RBUTTONUP, MK_RBUTTON},
+        {"middle", WM_MBUTTONDBLCLK, WM_MBUTTONUP, MK_MBUTTON},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectAll();
+        form->DropFileSource->SetFiles({a, b});  // as the last drag out left it
+        Mouse(c.doublePress, c.keys, RowPoint(0));
+        EXPECT_FALSE(FileTargetOn() || LinkTargetOn());
+        if (c.doublePress == WM_RBUTTONDBLCLK)
+            EXPECT_TRUE(form->DropFileSource->Files().empty()) << "a right press forgets the last drag";
+        Mouse(c.up, 0, RowPoint(0));
+        EXPECT_TRUE(FileTargetOn() && LinkTargetOn());
+    }
+}
+
+TEST_F(MainFormOutgoing, CtrlCCopiesTheSelectedFilesAndCtrlShiftCTheirTexts)
+{
+    std::wstring link = DataFolder() + L"Example.url";
+    WriteBytes(link, Utf16Lines({L"[InternetShortcut]", L"URL=http://example.com/x"}));
+    std::wstring missing = root + L"\\missing.txt";
+    StartWith({a, missing, folder, L"C:\\a|b", link, L""});
+    auto drop = [] {
+        std::optional<std::vector<uint8_t>> bytes = ClipboardBytes(CF_HDROP);
+        return bytes ? ParseDropFiles(bytes->data(), bytes->size()).names : Lines{L"(none)"};
+    };
+
+    // The files that are there, as the file manager's Copy gives them.
+    Select({0, 1, 2, 3});
+    PressKey('C', true, false);
+    EXPECT_EQ(drop(), (Lines{a, folder}));
+    std::optional<std::vector<uint8_t>> effect =
+        ClipboardBytes(ClipboardFormatId(TClipboardFormatKind::PreferredDropEffect));
+    ASSERT_TRUE(effect);
+    ASSERT_GE(effect->size(), 4u);
+    EXPECT_EQ((*effect)[0], DROPEFFECT_COPY);
+    std::optional<std::vector<uint8_t>> name = ClipboardBytes(ClipboardFormatId(TClipboardFormatKind::UnicodeFilename));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(name->data())), a);
+    EXPECT_TRUE(IsClipboardFormatAvailable(ClipboardFormatId(TClipboardFormatKind::PIDL)));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+
+    // A single link of ours: its file, and its address as text.
+    Select({4});
+    PressKey('C', true, false);
+    EXPECT_EQ(drop(), (Lines{link}));
+    EXPECT_EQ(ClipboardText(), L"http://example.com/x");
+
+    // Nothing there: the clipboard keeps what it had.
+    Select({1, 3});
+    PressKey('C', true, false);
+    EXPECT_EQ(drop(), (Lines{link}));
+
+    // The texts, whatever they are, one a line.
+    Select({0, 1, 3, 5});
+    PressKey('C', true, true);
+    EXPECT_EQ(ClipboardText(), a + L"\r\n" + missing + L"\r\nC:\\a|b\r\n");
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+
+    EXPECT_EQ(form->Items(), (Lines{a, missing, folder, L"C:\\a|b", link, L""}));
+    EXPECT_EQ(form->SelectedIndices(), (std::vector<int>{0, 1, 3, 5}));
+    EXPECT_FALSE(FileExists(DefaultList())) << "copying changes nothing, so nothing is saved";
 }
 
 TEST_F(MainFormOutgoing, LeftClickBelowTheLastRowClearsTheSelection)

@@ -330,8 +330,14 @@ LRESULT TAccessibility::Answer(HWND window, WPARAM wParam, LPARAM lParam, LONG o
     if (static_cast<LONG>(lParam) != objectId)
         return 0;
     ComPtr<IAccessible> standard;
-    if (FAILED(CreateStdAccessibleObject(window, objectId, IID_IAccessible, standard.PutVoid())) || !standard)
-        return 0;
+    if (FAILED(CreateStdAccessibleObject(window, objectId, IID_IAccessible, standard.PutVoid())) || !standard) {
+        // Wine has no standard object for a title bar: the client area's answers for the bar
+        // itself (its window's name and place in the tree), ours for its parts.
+        standard.Reset();
+        if (objectId == OBJID_CLIENT ||
+            FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, standard.PutVoid())) || !standard)
+            return 0;
+    }
     auto* object = new PartsObject(link_, std::move(standard));
     LRESULT result = LresultFromObject(IID_IAccessible, wParam, object);
     object->Release();

@@ -2,9 +2,13 @@
 
 #include <commctrl.h>
 #include <dwmapi.h>
+#include <oleacc.h>
 #include <uxtheme.h>
 #include <windowsx.h>
 
+#include <iterator>
+
+#include "chrome/win32/Accessibility.h"
 #include "chrome/win32/Dpi.h"
 #include "chrome/win32/Texts.h"
 #include "chrome/win32/Theme.h"
@@ -43,7 +47,64 @@ RECT FrameThickness(HWND window, int dpi)
     return RECT{-frame.left, 0, frame.right, frame.bottom};
 }
 
+struct TitleButton {
+    TitlePart part;
+    TextId hint;
+};
+
+constexpr TitleButton kTitleButtons[] = {{TitlePart::TrayButton, IDS_TITLE_TRAY},
+                                         {TitlePart::MinimizeButton, IDS_TITLE_MINIMIZE},
+                                         {TitlePart::MaximizeButton, IDS_TITLE_MAXIMIZE},
+                                         {TitlePart::CloseButton, IDS_TITLE_CLOSE}};
+
 }  // namespace
+
+// The buttons as a screen reader hears them: by their hints; the system's own title bar
+// object knows nothing of a bar we draw ourselves.
+class TTitleBar::Parts : public IAccessibleParts {
+public:
+    explicit Parts(const TTitleBar& bar) : bar_(bar), accessibility_(*this) {}
+    LRESULT Answer(WPARAM wParam, LPARAM lParam)
+    {
+        return accessibility_.Answer(bar_.window_, wParam, lParam, OBJID_TITLEBAR);
+    }
+
+    int PartCount() override { return static_cast<int>(std::size(kTitleButtons)); }
+    std::wstring PartName(int index) override { return Text(kTitleButtons[index].hint); }
+    long PartRole(int) override { return ROLE_SYSTEM_PUSHBUTTON; }
+    long PartState(int index) override
+    {
+        TitlePart part = kTitleButtons[index].part;
+        long state = 0;
+        if (bar_.hot_ == part)
+            state |= STATE_SYSTEM_HOTTRACKED;
+        if (bar_.pressed_ == part)
+            state |= STATE_SYSTEM_PRESSED;
+        return state;
+    }
+    RECT PartScreenRect(int index) override
+    {
+        RECT rect = ToRect(bar_.Layout().Of(kTitleButtons[index].part));
+        MapWindowPoints(bar_.window_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+private:
+    const TTitleBar& bar_;
+    TAccessibility accessibility_;
+};
+
+TTitleBar::TTitleBar() = default;
+TTitleBar::~TTitleBar() = default;
+
+LRESULT TTitleBar::AnswerAccessibility(WPARAM wParam, LPARAM lParam)
+{
+    if (!window_)
+        return 0;
+    if (!parts_)
+        parts_ = std::make_unique<Parts>(*this);
+    return parts_->Answer(wParam, lParam);
+}
 
 void TTitleBar::Attach(HWND window)
 {
@@ -185,15 +246,8 @@ void TTitleBar::AddTooltips()
     SetWindowTheme(tooltip_.get(), L"", L"");
     SendMessageW(tooltip_.get(), TTM_SETTIPBKCOLOR, theme::kTooltipBackground, 0);
     SendMessageW(tooltip_.get(), TTM_SETTIPTEXTCOLOR, theme::kTooltipText, 0);
-    struct {
-        TitlePart part;
-        TextId hint;
-    } tools[] = {{TitlePart::TrayButton, IDS_TITLE_TRAY},
-                 {TitlePart::MinimizeButton, IDS_TITLE_MINIMIZE},
-                 {TitlePart::MaximizeButton, IDS_TITLE_MAXIMIZE},
-                 {TitlePart::CloseButton, IDS_TITLE_CLOSE}};
     TitleBarLayout layout = Layout();
-    for (const auto& t : tools) {
+    for (const auto& t : kTitleButtons) {
         TOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         // No TTF_SUBCLASS: under Wine that helper slows every message of the window; the

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "chrome/TitleBarLayout.h"
@@ -14,7 +15,7 @@ namespace nesk {
 
 class TTitleBar {
 public:
-    TTitleBar() = default;
+    TTitleBar();
     TTitleBar(const TTitleBar&) = delete;
     TTitleBar& operator=(const TTitleBar&) = delete;
 
@@ -49,7 +50,15 @@ public:
     TitlePart Hot() const { return hot_; }
     TitleBarLayout Layout() const;
 
+    // The answer to the window's WM_GETOBJECT for its title bar (OBJID_TITLEBAR): the buttons
+    // by their hints. 0 for any other object, which the system answers.
+    LRESULT AnswerAccessibility(WPARAM wParam, LPARAM lParam);
+
+    ~TTitleBar();
+
 private:
+    class Parts;
+    std::unique_ptr<Parts> parts_;
     int ResizeBand() const;
     bool Composited() const;
     void PaintButton(HDC dc, TitlePart part, const Box& box, COLORREF background, COLORREF glyph);
