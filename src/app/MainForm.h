@@ -155,6 +155,12 @@ public:
     void CreateShortcutItem(const std::wstring& address, const std::wstring& title, int index);
     void TBClipClick();
     void ReadClipboardFiles();
+    // The whole window's drop target: drops on the toolbar and the title bar, taken as drops
+    // outside the list.
+    std::unique_ptr<TDropURLTarget> WindowDropTarget;
+    // Attachments, text or a picture, saved into files of our own that are inserted at `index`
+    // (-1: the end), as a drop (`dropped`) or from the clipboard.
+    void TakeInContent(TDropContent& content, int index, bool dropped);
 
     // What leaves the list (MainFormOutgoing.cpp). The sources keep what they carried last:
     // a drop that brings back the files of DropFileSource, or the address of DropURLSource,
@@ -185,6 +191,14 @@ private:
     // Drops and clipboard import (MainFormDrop.cpp).
     void CreateDropTarget();
     void OpenDroppedListFile(const std::wstring& path);
+    // Inserts files we saved ourselves at `index` (-1: the end), in their order.
+    void InsertOwnFiles(const std::vector<std::wstring>& paths, int index);
+    // The foreground window's title when it names where a drop came from: a window of another
+    // program than this window; empty otherwise.
+    std::wstring SourceWindowTitle() const;
+    // A link taken in from the clipboard: named as a dropped one, inserted at `index`.
+    void TakeInLink(const TURLDataFormat& link, int index, bool dropped);
+    void TakeInClipboardContent(int row);
 
     TMainForm() = default;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

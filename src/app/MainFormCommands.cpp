@@ -13,6 +13,7 @@
 #include "commands/ItemCommands.h"
 #include "commands/ItemPaths.h"
 #include "commands/win32/ShellActions.h"
+#include "exchange/win32/IncomingWriters.h"
 #include "platform/ExistenceProbe.h"
 #include "platform/Probes.h"
 #include "platform/Services.h"
@@ -102,6 +103,12 @@ void TMainForm::TBClearClick()
     for (const auto& file : removal.ownLinkFiles)
         if (MayDeleteShortcutFile(file, DataFolder(), Fs()))
             Fs().DeleteFile(file);
+    // Clippings, pictures and attachments we saved go to the Recycle Bin: they may be the only
+    // copy of what was dropped.
+    for (int row : removal.rows)
+        for (const wchar_t* own : {kClippingsFolder, kAttachmentsFolder})
+            if (MayRecycleOwnFile(items_[row], DataFolder() + own, Fs()))
+                MoveToRecycleBin(items_[row]);
     listView_.RemoveRows(removal.rows);
     ListChanged();
 }

@@ -59,6 +59,8 @@ void TMainForm::SetDropTargetsEnabled(bool enabled)
         QivFormDropFiles->SetEnabled(enabled);
     if (DropURLTarget)
         DropURLTarget->SetEnabled(enabled);
+    if (WindowDropTarget)
+        WindowDropTarget->SetEnabled(enabled);
 }
 
 void TMainForm::ListBoxMouseDown(TMouseButton button, TShiftState, int, int)

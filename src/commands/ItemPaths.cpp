@@ -56,6 +56,24 @@ bool MayDeleteShortcutFile(const std::wstring& item, const std::wstring& dataFol
            EqualAsciiIgnoreCase(found.name, item.substr(dataFolder.size()));
 }
 
+bool MayRecycleOwnFile(const std::wstring& item, const std::wstring& ownFolder, IFileSystem& fs)
+{
+    if (ownFolder.empty() || item.size() <= ownFolder.size() || !EqualAsciiIgnoreCase(item.substr(0, ownFolder.size()), ownFolder))
+        return false;
+    std::wstring name = item.substr(ownFolder.size());
+    for (wchar_t ch : name)
+        if (IsForbiddenInName(ch) || ch == L'\0')
+            return false;
+    if (IsReservedDeviceName(name) || name.find_first_not_of(L'.') == std::wstring::npos)
+        return false;
+    AttributeResult attributes = fs.GetAttributes(item);
+    if (!attributes.ok || (attributes.attributes & (kAttrDirectory | kAttrReparsePoint)))
+        return false;
+    FindResult found = fs.FindFirst(item);
+    return found.found && !(found.attributes & (kAttrDirectory | kAttrReparsePoint)) &&
+           EqualAsciiIgnoreCase(found.name, name);
+}
+
 bool MayTakeIn(const std::wstring& name)
 {
     if (name.empty() || !FitsPathLimit(name))

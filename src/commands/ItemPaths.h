@@ -20,6 +20,11 @@ bool IsShortcutItem(const std::wstring& item, const std::wstring& dataFolder);
 // under an 8.3 alias, which may stand for a name that does not end in ".url").
 bool MayDeleteShortcutFile(const std::wstring& item, const std::wstring& dataFolder, IFileSystem& fs);
 
+// Whether the file of a removed item is one we saved ourselves in `ownFolder` (canonical, ends
+// with "\": the clippings or the attachments of the data folder) and may go to the Recycle Bin:
+// a plain file directly in that folder, under the very name the item gives, as for link files.
+bool MayRecycleOwnFile(const std::wstring& item, const std::wstring& ownFolder, IFileSystem& fs);
+
 // Whether a dropped or pasted name may become an item: not empty, no control character (a line
 // break would split the item in two at the next load) and short enough for the system's path
 // functions. Names that fail are left out before any path function sees them.

@@ -1,5 +1,7 @@
 #include "exchange/ShortcutFiles.h"
 
+#include <algorithm>
+
 #include "list/TextFile.h"
 #include "platform/FileSystem.h"
 #include "platform/NameRules.h"
@@ -17,9 +19,11 @@ wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wcha
 std::wstring ShortcutNameFromTitle(const std::wstring& title)
 {
     std::wstring name = title;
-    int hyphen = LastCharPos(L'-', name);
-    if (hyphen > 3)
-        name.resize(static_cast<size_t>(hyphen) - 2);
+    // Firefox ends its titles in " — Mozilla Firefox", others in an en dash: the browser's name
+    // goes after whichever dash comes last, as after a hyphen.
+    int dash = std::max({LastCharPos(L'-', name), LastCharPos(L'\u2014', name), LastCharPos(L'\u2013', name)});
+    if (dash > 3)
+        name.resize(static_cast<size_t>(dash) - 2);
     // Counted in UTF-16 units as Windows counts them, but never through the middle of a pair:
     // half a pair is no character, and no file can be created with it.
     name = CutOnWholeCharacter(name, kMaxNameLength);

@@ -9,7 +9,7 @@
 namespace nesk {
 
 // The title as a file name without its ".url": a browser's " - <browser name>" tail cut at the
-// last hyphen (when it stands after the third character), at most 128 characters, characters
+// last hyphen, em dash or en dash (when it stands after the third character), at most 128 characters, characters
 // that file names cannot hold (and halves of surrogate pairs) as "_", and a name Windows keeps
 // for a device (IsReservedDeviceName) made harmless.
 std::wstring ShortcutNameFromTitle(const std::wstring& title);

@@ -149,6 +149,76 @@ std::optional<FileGroupDescriptor> ReadFileGroupDescriptor(const uint8_t* data, 
     return descriptor;
 }
 
+namespace {
+
+constexpr size_t kAttributesOffset = 36;
+constexpr size_t kCreationOffset = 40;
+constexpr size_t kWriteOffset = 56;
+constexpr size_t kSizeHighOffset = 64;
+
+uint64_t U64At(const uint8_t* p) { return U32At(p) | (uint64_t{U32At(p + 4)} << 32); }
+
+void PutU64(uint8_t* p, uint64_t value)
+{
+    PutU32(p, static_cast<uint32_t>(value));
+    PutU32(p + 4, static_cast<uint32_t>(value >> 32));
+}
+
+}  // namespace
+
+std::optional<std::vector<FileDescriptorItem>> ReadFileDescriptorItems(const uint8_t* data, size_t size, bool wide)
+{
+    if (!data || size < 4)
+        return std::nullopt;
+    uint64_t itemSize = wide ? kWideFileDescriptorSize : kAnsiFileDescriptorSize;
+    uint64_t count = U32At(data);
+    if (4 + count * itemSize > size)
+        return std::nullopt;
+    std::vector<FileDescriptorItem> items;
+    items.reserve(static_cast<size_t>(count));
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint8_t* item = data + 4 + i * itemSize;
+        FileDescriptorItem read;
+        read.flags = U32At(item);
+        read.attributes = U32At(item + kAttributesOffset);
+        read.creationTime = U64At(item + kCreationOffset);
+        read.lastWriteTime = U64At(item + kWriteOffset);
+        read.size = (uint64_t{U32At(item + kSizeHighOffset)} << 32) | U32At(item + kDescriptorSizeLowOffset);
+        const uint8_t* name = item + kDescriptorNameOffset;
+        read.name = wide ? ReadUnicodeText(name, 2 * kMaxPath) : CodePage().Decode(ReadAnsiText(name, kMaxPath));
+        items.push_back(std::move(read));
+    }
+    return items;
+}
+
+FormatBytes FileDescriptorItemsBytes(const std::vector<FileDescriptorItem>& items, bool wide)
+{
+    size_t itemSize = wide ? kWideFileDescriptorSize : kAnsiFileDescriptorSize;
+    FormatBytes bytes(4 + items.size() * itemSize, 0);
+    PutU32(bytes.data(), static_cast<uint32_t>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        uint8_t* item = bytes.data() + 4 + i * itemSize;
+        const FileDescriptorItem& from = items[i];
+        PutU32(item, from.flags);
+        PutU32(item + kAttributesOffset, from.attributes);
+        PutU64(item + kCreationOffset, from.creationTime);
+        PutU64(item + kWriteOffset, from.lastWriteTime);
+        PutU32(item + kSizeHighOffset, static_cast<uint32_t>(from.size >> 32));
+        PutU32(item + kDescriptorSizeLowOffset, static_cast<uint32_t>(from.size));
+        uint8_t* name = item + kDescriptorNameOffset;
+        if (wide) {
+            FormatBytes units;
+            AppendUtf16(units, from.name, false);
+            std::copy_n(units.begin(), std::min(units.size(), 2 * (kMaxPath - 1)), name);
+        } else {
+            std::string ansi;
+            CodePage().Encode(from.name, &ansi);
+            std::copy_n(ansi.begin(), std::min(ansi.size(), kMaxPath - 1), name);
+        }
+    }
+    return bytes;
+}
+
 FormatBytes BuildCida(const std::vector<FormatBytes>& idLists)
 {
     FormatBytes bytes;

@@ -53,6 +53,23 @@ struct FileGroupDescriptor {
 // Nothing unless the block holds every item its count announces.
 std::optional<FileGroupDescriptor> ReadFileGroupDescriptor(const uint8_t* data, size_t size, bool wide);
 
+// Every item of a descriptor, as attachments and virtual files are taken in.
+constexpr uint32_t kFdAttributes = 0x4;
+constexpr uint32_t kFdCreateTime = 0x8;
+constexpr uint32_t kFdWritesTime = 0x20;
+struct FileDescriptorItem {
+    uint32_t flags = 0;
+    uint32_t attributes = 0;       // when flags has kFdAttributes
+    uint64_t creationTime = 0;     // FILETIME, when flags has kFdCreateTime
+    uint64_t lastWriteTime = 0;    // FILETIME, when flags has kFdWritesTime
+    uint64_t size = 0;             // when flags has kFdFileSize
+    std::wstring name;             // may hold "\" for items inside a folder of the drag
+};
+// Nothing unless the block holds every item its count announces.
+std::optional<std::vector<FileDescriptorItem>> ReadFileDescriptorItems(const uint8_t* data, size_t size, bool wide);
+// The descriptor of the given items (tests and tools build their drags with it).
+FormatBytes FileDescriptorItemsBytes(const std::vector<FileDescriptorItem>& items, bool wide);
+
 // "Shell IDList Array" (CIDA): the count of items, an offset per identifier list, then the
 // lists. `idLists[0]` is the parent folder; each list is given with its two-byte terminator.
 FormatBytes BuildCida(const std::vector<FormatBytes>& idLists);

@@ -29,6 +29,11 @@ const ClipboardFormatInfo& InfoTable(K format)
         {L"Paste Succeeded", 0, ddWrite, -1},
         {L"TargetCLSID", 0, ddWrite, -1},
         {L"UniformResourceLocatorW", 0, ddRead, -1},
+        {L"text/x-moz-url", 0, ddRead, -1},
+        {nullptr, kCfUnicodeText, ddRead, -1},
+        {nullptr, kCfDib, ddRead, -1},
+        {nullptr, kCfDibV5, ddRead, -1},
+        {L"PNG", 0, ddRead, -1},
     };
     auto index = static_cast<size_t>(format);
     return index < std::size(kTable) ? kTable[index] : kRead;

@@ -45,6 +45,13 @@ enum class TClipboardFormatKind : uint8_t {
     // address, and it is the one form of the address that survives characters outside the
     // ANSI code page.
     UnicodeURL,  // "UniformResourceLocatorW"
+    // Read outside the registry too: what browsers on Linux hand over through Wine's bridge,
+    // and what text, pictures and attachments arrive in.
+    MozURL,       // "text/x-moz-url": UTF-16, the address, LF, the title
+    UnicodeText,  // CF_UNICODETEXT
+    Dib,          // CF_DIB
+    DibV5,        // CF_DIBV5
+    Png,          // "PNG"
 };
 
 enum TDataDirection : uint8_t { ddRead = 1, ddWrite = 2 };  // bits of a direction set
@@ -58,10 +65,13 @@ enum class TDragDropTier : uint8_t { ddtSource, ddtTarget };
 
 constexpr uint32_t kCfText = 1;
 constexpr uint32_t kCfHdrop = 15;
+constexpr uint32_t kCfUnicodeText = 13;
+constexpr uint32_t kCfDib = 8;
+constexpr uint32_t kCfDibV5 = 17;
 
 struct ClipboardFormatInfo {
     const wchar_t* name;  // the registered name; null for a standard format
-    uint32_t standardId;  // CF_TEXT or CF_HDROP; 0 for a registered format
+    uint32_t standardId;  // CF_TEXT, CF_HDROP...; 0 for a registered format
     TDataDirections direction;
     int32_t lindex;  // of the format's FORMATETC
 };

@@ -268,6 +268,54 @@ URLReadResult ReadURLData(IFormatReader& reader, const std::vector<TClipboardFor
     return any ? URLReadResult::Read : URLReadResult::Nothing;
 }
 
+MozURL ParseMozURL(const std::wstring& text)
+{
+    MozURL link;
+    size_t lineEnd = text.find(L'\n');
+    link.address = UpToFirstControl(text.substr(0, lineEnd));
+    if (lineEnd != std::wstring::npos)
+        link.title = UpToFirstControl(text.substr(lineEnd + 1));
+    return link;
+}
+
+bool LooksLikeAddress(const std::wstring& text)
+{
+    size_t scheme = text.find(L"://");
+    return scheme != std::wstring::npos && scheme > 0;
+}
+
+std::optional<std::wstring> AddressInText(const std::wstring& text)
+{
+    // Blanks around an address are no part of it, and a selection often has some; anything
+    // else beside it, or a blank inside it, makes the text a piece of writing instead.
+    constexpr wchar_t kBlanks[] = L" \t\r\n";
+    size_t start = text.find_first_not_of(kBlanks);
+    if (start == std::wstring::npos)
+        return std::nullopt;
+    size_t end = text.find_last_not_of(kBlanks) + 1;
+    std::wstring address = text.substr(start, end - start);
+    if (!LooksLikeAddress(address) || UpToFirstControl(address) != address ||
+        address.find(L' ') != std::wstring::npos)
+        return std::nullopt;
+    return address;
+}
+
+bool ReadCarriedLink(IFormatReader& reader, TURLDataFormat& link)
+{
+    if (auto moz = reader.Read(K::MozURL); moz && !moz->empty()) {
+        MozURL carried = ParseMozURL(ReadUnicodeText(moz->data(), moz->size()));
+        if (link.URL.empty() && !carried.address.empty())
+            link.URL = EncodeURLForCodePage(carried.address);
+        if (!carried.title.empty())
+            link.Title = carried.title;
+    }
+    if (link.URL.empty())
+        if (auto text = reader.Read(K::UnicodeText); text && !text->empty())
+            if (auto address = AddressInText(ReadUnicodeText(text->data(), text->size())))
+                link.URL = EncodeURLForCodePage(*address);
+    return !link.URL.empty();
+}
+
 std::optional<std::string> ReadInternetShortcutText(const uint8_t* data, size_t size)
 {
     if (!data)

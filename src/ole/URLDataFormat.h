@@ -61,6 +61,27 @@ enum class URLReadResult {
 URLReadResult ReadURLData(IFormatReader& reader, const std::vector<TClipboardFormatKind>& compatible,
                           const ShortcutFileReader& readFile, TURLDataFormat& link);
 
+// What browsers hand over beside, or instead of, the formats above: the address and title of
+// "text/x-moz-url" (the address, a line feed, the title), else an address in CF_UNICODETEXT
+// (AddressInText: the rule of CF_TEXT, "://" after the first character, on a text that is
+// nothing but the address). Fills the address only
+// when `link` has none; a title carried in "text/x-moz-url" replaces one taken from a
+// descriptor, since it is the page's or the link's own. True when `link` has an address after.
+bool ReadCarriedLink(IFormatReader& reader, TURLDataFormat& link);
+
+// The two lines of "text/x-moz-url": the address up to its first control character and the
+// title (the second line, up to its first control character).
+struct MozURL {
+    std::wstring address;
+    std::wstring title;
+};
+MozURL ParseMozURL(const std::wstring& text);
+// The rule CF_TEXT is taken by: "://" somewhere after the first character.
+bool LooksLikeAddress(const std::wstring& text);
+// The address a text is, when it is one: after blanks at its ends are gone, one line without
+// a blank that LooksLikeAddress. Nothing for any other text.
+std::optional<std::wstring> AddressInText(const std::wstring& text);
+
 // The address in an Internet Shortcut text (a byte-order mark selects the encoding, otherwise
 // the ANSI code page): the first "URL=" line of the "[InternetShortcut]" section, up to its
 // first control character. Nothing when there is no such line.

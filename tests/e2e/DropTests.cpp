@@ -117,9 +117,11 @@ TEST_F(DropOnNesk, OneDroppedListFileBecomesTheCurrentList)
     EXPECT_EQ(ReadLines(work), (Lines{L"### Nesk ###", L"C:\\one", L"C:\\二"}));
 }
 
-TEST_F(DropOnNesk, LinkDroppedAsAFileListAddsNothing)
+TEST_F(DropOnNesk, LinkFromALinuxBrowserLandsAsAShortcut)
 {
-    // Wine hands a dragged link to a file-drop window as a file list without a file in it.
+    // A browser on Linux hands its link drag through Wine's bridge as "text/x-moz-url" (the
+    // address and the title) beside a file list without a file in it; Wine's desktop, titled
+    // "", is in front, so the link is named after the title the drag carries.
     WriteLines(DefaultList(), {L"x"});
     NeskProcess nesk;
     HWND main = nesk.MainWindow();
@@ -130,10 +132,11 @@ TEST_F(DropOnNesk, LinkDroppedAsAFileListAddsNothing)
     SetCursorPos(point.x, point.y);
     DropResult result = Drop(point, {L"https://example.com/a/b?c=d"}, options);
     ASSERT_EQ(result.status, 0) << result.message;
-    EXPECT_FALSE(WaitFor([&] { return ListItems(main) != Lines{L"x"}; }, 1000)) << "nothing may be inserted";
-    EXPECT_TRUE(nesk.Running());
+    std::wstring shortcut = DataFolder() + L"Example page.url";
+    ASSERT_TRUE(WaitFor([&] { return ListItems(main) == Lines{shortcut, L"x"}; }, 3000));
+    EXPECT_EQ(ReadLines(shortcut), (Lines{L"[InternetShortcut]", L"URL=https://example.com/a/b?c=d"}));
     ASSERT_TRUE(nesk.Close());
-    EXPECT_EQ(ReadLines(DefaultList()), (Lines{L"x"}));
+    EXPECT_EQ(ReadLines(DefaultList()), (Lines{shortcut, L"x"}));
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ protected:
         target->SetOnDropFiles([this](TDropURLTarget&, const std::vector<std::wstring>& names, TShiftState, POINT) {
             fileDrops.push_back(names);
         });
+        target->SetOnDropContent([this](TDropURLTarget&, TDropContent& content, TShiftState, POINT) {
+            contentDrops.push_back(content.text);
+        });
     }
     void TearDown() override
     {
@@ -58,6 +61,7 @@ protected:
     std::unique_ptr<TDropURLTarget> target;
     std::vector<DropSeen> drops;
     std::vector<std::vector<std::wstring>> fileDrops;
+    std::vector<std::wstring> contentDrops;  // the text of each
 };
 
 TEST_F(DropURLTargetTest, BrowserLinkIsReadOnEnterDroppedAndReportedBack)
@@ -107,8 +111,10 @@ TEST_F(DropURLTargetTest, WhatEachKindOfDragGives)
         std::string url;
         std::wstring title;
         bool files;
+        const wchar_t* text = nullptr;  // handed on as text to keep
     } cases[] = {
-        {"text without a scheme", K::AnsiText, Ascii(std::string("abc\0", 4)), DROPEFFECT_NONE, DV_E_CLIPFORMAT, "", L"", false},
+        // Text that is no address is taken too: it becomes a clipping (handed on as content).
+        {"text without a scheme", K::AnsiText, Ascii(std::string("abc\0", 4)), DROPEFFECT_COPY, S_OK, "", L"", false, L"abc"},
         {"text with a scheme", K::AnsiText, Ascii(std::string("x://y\0", 6)), DROPEFFECT_COPY, S_OK, "x://y", L"", false},
         {"shortcut file", K::File, BuildDropFiles({shortcut}), DROPEFFECT_COPY, S_OK, "http://site.example/", L"Site", false},
         {"ordinary files", K::File, BuildDropFiles({folder + L"b.txt", folder + L"a.txt"}), DROPEFFECT_COPY, S_OK, "", L"", true},
@@ -120,6 +126,7 @@ TEST_F(DropURLTargetTest, WhatEachKindOfDragGives)
         SCOPED_TRACE(c.name);
         drops.clear();
         fileDrops.clear();
+        contentDrops.clear();
         testing::TestDataObject data;
         data.Add(ClipboardFormatId(c.format), c.bytes);
         DWORD effect = kAll;
@@ -133,7 +140,8 @@ TEST_F(DropURLTargetTest, WhatEachKindOfDragGives)
         testing::PumpMessages();
         bool accepted = c.enterEffect != DROPEFFECT_NONE;
         EXPECT_EQ(dropped, accepted ? S_OK : E_UNEXPECTED);
-        EXPECT_EQ(drops.size(), accepted && !c.files ? 1u : 0u);
+        EXPECT_EQ(drops.size(), accepted && !c.files && !c.text ? 1u : 0u);
+        EXPECT_EQ(contentDrops, c.text ? std::vector<std::wstring>{c.text} : std::vector<std::wstring>{});
         if (c.files) {
             EXPECT_EQ(fileDrops, (std::vector<std::vector<std::wstring>>{{folder + L"b.txt", folder + L"a.txt"}}));
         } else {

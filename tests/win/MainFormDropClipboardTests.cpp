@@ -26,7 +26,8 @@ TEST_F(MainFormDropClipboard, FileListGoesInFrontOfTheSelectedItemOrAtTheEnd)
         {"no selection", {}, true, 1, {L"x", L"y", L"C:\\c", L"C:\\b", L"C:\\A"}},
         {"y selected", {1}, true, 1, {L"x", L"C:\\c", L"C:\\b", L"C:\\A", L"y"}},
         {"two selected", {0, 1}, true, 1, {L"x", L"y"}},
-        {"text on the clipboard", {}, false, 1, {L"x", L"y"}},
+        // Text becomes a clipping of its own (MainFormIncomingTests checks the file).
+        {"text on the clipboard", {}, false, 1, {L"x", L"y", DataFolder() + L"Clippings\\C__b.txt"}},
         {"twice", {}, true, 2, {L"x", L"y", L"C:\\c", L"C:\\b", L"C:\\A", L"C:\\c", L"C:\\b", L"C:\\A"}},
     };
     for (const auto& c : cases) {

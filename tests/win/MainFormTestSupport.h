@@ -66,10 +66,35 @@ inline void EmptyFolder(const std::wstring& folder)
     FindClose(search);
 }
 
+// Deletes a folder and all it holds.
+inline void RemoveTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
 // Deletes the program's own files, so every test starts as on a first start.
 inline void ResetDataFolder()
 {
     EmptyFolder(DataFolder());
+    RemoveTree(DataFolder() + L"Clippings");
+    RemoveTree(DataFolder() + L"Files");
 }
 
 // Runs the window's pending messages, as the message loop would between user actions.

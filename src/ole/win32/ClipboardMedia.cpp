@@ -13,7 +13,7 @@
 namespace nesk {
 namespace {
 
-constexpr size_t kFormatCount = static_cast<size_t>(TClipboardFormatKind::UnicodeURL) + 1;
+constexpr size_t kFormatCount = static_cast<size_t>(TClipboardFormatKind::Png) + 1;
 
 HGLOBAL FilledBlock(const FormatBytes& bytes)
 {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/DropFilesBlock.h"
+#include "platform/Services.h"
 #include "ole/win32/ClipboardMedia.h"
 #include "platform/win32/Guarded.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -66,6 +67,29 @@ bool IsPlainDriveFile(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
+// A descriptor whose items are no link files, with contents to read for them.
+bool HasAttachmentContents(IDataObject* dataObject)
+{
+    using K = TClipboardFormatKind;
+    std::optional<std::vector<FileDescriptorItem>> items;
+    for (K format : {K::UnicodeFileGroupDescriptor, K::AnsiFileGroupDescriptor})
+        if (auto bytes = ReadFormat(dataObject, format)) {
+            items = ReadFileDescriptorItems(bytes->data(), bytes->size(), format == K::UnicodeFileGroupDescriptor);
+            if (items)
+                break;
+        }
+    if (!items || items->empty() || HasURLExtension(items->front().name))
+        return false;
+    FORMATETC contents = FormatEtcOf(K::FileContents, TYMED_HGLOBAL | TYMED_ISTREAM | TYMED_ISTORAGE);
+    // A folder has no contents: ask for the first item that is a file.
+    for (size_t i = 0; i < items->size(); ++i)
+        if (!((*items)[i].flags & kFdAttributes) || !((*items)[i].attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            contents.lindex = static_cast<LONG>(i);
+            return dataObject->QueryGetData(&contents) == S_OK;
+        }
+    return true;  // folders only: made empty
+}
+
 }  // namespace
 
 std::optional<FormatBytes> ReadDroppedShortcutFile(const std::wstring& path)
@@ -83,6 +107,70 @@ std::optional<FormatBytes> ReadDroppedShortcutFile(const std::wstring& path)
         return std::nullopt;
     bytes.resize(got);
     return bytes;
+}
+
+const std::vector<TClipboardFormatKind>& FurtherDropFormats()
+{
+    using K = TClipboardFormatKind;
+    static const std::vector<K> formats{K::UnicodeURL, K::MozURL,      K::UnicodeText, K::AnsiText, K::File,
+                                        K::Png,        K::DibV5,       K::Dib,         K::UnicodeFileGroupDescriptor,
+                                        K::AnsiFileGroupDescriptor};
+    return formats;
+}
+
+HRESULT ReadDropContent(IDataObject* dataObject, const std::vector<TClipboardFormatKind>& compatible,
+                        TDropContent& content)
+{
+    using K = TClipboardFormatKind;
+    content = TDropContent{};
+    if (!dataObject)
+        return DV_E_CLIPFORMAT;
+    DataObjectReader reader(dataObject);
+    URLReadResult result = ReadURLData(reader, compatible, ReadDroppedShortcutFile, content.link);
+    if (result == URLReadResult::FileUnreadable)
+        return E_UNEXPECTED;  // refused as a failure, not merely as nothing to read
+    if (result == URLReadResult::Read) {
+        ReadCarriedLink(reader, content.link);
+        content.kind = TDropKind::Link;
+        return S_OK;
+    }
+    // Not a link: a file manager's drag of ordinary files, which the window takes as files.
+    if (std::optional<FormatBytes> drop = ReadFormat(dataObject, K::File)) {
+        DropFilesContent files = ParseDropFiles(drop->data(), drop->size());
+        if (!files.names.empty() && !HasURLExtension(files.names.front())) {
+            content.names = std::move(files.names);
+            content.kind = TDropKind::Files;
+            return S_OK;
+        }
+    }
+    content.link.Clear();
+    if (ReadCarriedLink(reader, content.link)) {
+        content.kind = TDropKind::Link;
+        return S_OK;
+    }
+    content.link.Clear();
+    if (HasAttachmentContents(dataObject)) {
+        content.kind = TDropKind::Attachments;
+        content.data = ComPtr<IDataObject>::Borrow(dataObject);
+        return S_OK;
+    }
+    std::wstring text;
+    if (auto wide = ReadFormat(dataObject, K::UnicodeText))
+        text = ReadUnicodeText(wide->data(), wide->size());
+    else if (auto ansi = ReadFormat(dataObject, K::AnsiText))
+        text = CodePage().Decode(ReadAnsiText(ansi->data(), ansi->size()));
+    if (text.find_first_not_of(L" \t\r\n") != std::wstring::npos) {
+        content.text = std::move(text);
+        content.kind = TDropKind::Text;
+        return S_OK;
+    }
+    for (K picture : {K::Png, K::DibV5, K::Dib})
+        if (ValidTymeds(dataObject, picture)) {
+            content.kind = TDropKind::Picture;
+            content.data = ComPtr<IDataObject>::Borrow(dataObject);
+            return S_OK;
+        }
+    return DV_E_CLIPFORMAT;
 }
 
 TDropURLTarget::TDropURLTarget(HWND target) : FTarget(target)
@@ -137,7 +225,7 @@ bool TDropURLTarget::HasValidFormats(IDataObject* dataObject)
     if (FAILED(dataObject->EnumFormatEtc(DATADIR_GET, formats.Put())) || !formats)
         return false;
     std::vector<TClipboardFormatKind> readable = compatible_;
-    readable.push_back(TClipboardFormatKind::UnicodeURL);
+    readable.insert(readable.end(), FurtherDropFormats().begin(), FurtherDropFormats().end());
     bool valid = false;
     formats->Reset();
     FORMATETC format;
@@ -159,37 +247,15 @@ bool TDropURLTarget::HasValidFormats(IDataObject* dataObject)
 HRESULT TDropURLTarget::RequestData(IDataObject* dataObject)
 {
     ClearData();
-    DataObjectReader reader(dataObject);
-    URLReadResult result = ReadURLData(reader, compatible_, ReadDroppedShortcutFile, FURLFormat);
-    if (result == URLReadResult::Read) {
-        held_ = Held::Link;
-        return S_OK;
-    }
-    if (result == URLReadResult::FileUnreadable)
-        return E_UNEXPECTED;  // refused as a failure, not merely as nothing to read
-    // Not a link: a file manager's drag of ordinary files, which the window takes as files.
-    if (std::optional<FormatBytes> drop = ReadFormat(dataObject, TClipboardFormatKind::File)) {
-        DropFilesContent files = ParseDropFiles(drop->data(), drop->size());
-        if (!files.names.empty() && !HasURLExtension(files.names.front())) {
-            droppedFiles_ = std::move(files.names);
-            held_ = Held::Files;
-            return S_OK;
-        }
-    }
-    return DV_E_CLIPFORMAT;
+    return ReadDropContent(dataObject, compatible_, held_);
 }
 
-void TDropURLTarget::ClearData()
-{
-    FURLFormat.Clear();
-    droppedFiles_.clear();
-    held_ = Held::Nothing;
-}
+void TDropURLTarget::ClearData() { held_ = TDropContent{}; }
 
 void TDropURLTarget::Forget()
 {
     FDataObject.Reset();
-    held_ = Held::Nothing;
+    held_ = TDropContent{};
 }
 
 POINT TDropURLTarget::ClientPoint(POINTL pt) const
@@ -202,7 +268,7 @@ POINT TDropURLTarget::ClientPoint(POINTL pt) const
 DWORD TDropURLTarget::GetValidDropEffect(TShiftState shift, POINT point, DWORD sourceEffects)
 {
     DWORD effect;
-    if (held_ == Held::Files)  // files are only ever copied onto the list
+    if (held_.kind != TDropKind::Link)  // files and what becomes a file are only ever copied
         effect = (sourceEffects & kDropEffectCopy) ? kDropEffectCopy : kDropEffectNone;
     else
         effect = ChooseDropEffect(shift, sourceEffects, FDragTypes);
@@ -334,14 +400,12 @@ STDMETHODIMP TDropURLTarget::Drop(IDataObject* dataObject, DWORD keyState, POINT
 DWORD TDropURLTarget::DropHeld(DWORD keyState, POINTL pt, DWORD offered)
 {
     PendingDrop drop;
-    drop.held = held_;
     drop.point = ClientPoint(pt);
     drop.shift = KeysToShiftState(keyState);
     drop.effect = GetValidDropEffect(drop.shift, drop.point, offered);
-    // Taken, not copied: the held data is cleared as Drop returns.
-    drop.url = std::move(FURLFormat.URL);
-    drop.title = std::move(FURLFormat.Title);
-    drop.names = std::move(droppedFiles_);
+    // Taken, not copied: the held data is cleared as Drop returns. Attachments and pictures
+    // keep the data object, which is read from when the drop is handled.
+    drop.content = std::move(held_);
     DWORD chosen = drop.effect;
     pending_.push_back(std::move(drop));
     if (!companion_ || !PostMessageW(companion_.get(), kHandOnDrop, 0, 0)) {
@@ -361,11 +425,21 @@ void TDropURLTarget::HandOnDrop()
         return;
     PendingDrop drop = std::move(pending_.front());
     pending_.pop_front();
-    if (drop.held == Held::Files) {
+    switch (drop.content.kind) {
+    case TDropKind::Files:
         if (FOnDropFiles)
-            FOnDropFiles(*this, drop.names, drop.shift, drop.point);
-    } else if (FOnDrop) {
-        FOnDrop(*this, drop.url, drop.title, drop.shift, drop.point, drop.effect);
+            FOnDropFiles(*this, drop.content.names, drop.shift, drop.point);
+        break;
+    case TDropKind::Link:
+        if (FOnDrop)
+            FOnDrop(*this, drop.content.link.URL, drop.content.link.Title, drop.shift, drop.point, drop.effect);
+        break;
+    case TDropKind::Nothing:
+        break;
+    default:
+        if (FOnDropContent)
+            FOnDropContent(*this, drop.content, drop.shift, drop.point);
+        break;
     }
 }
 

@@ -2,7 +2,7 @@
 // browser's link, an Internet Shortcut file), shows copy or link, scrolls the control while the
 // pointer rests near its edges, and hands the drop on. A drag of ordinary files is taken too
 // and handed on as file names, since a window registered for OLE drops no longer gets
-// WM_DROPFILES. Drop only copies what the drag carries and returns: the handlers run from the
+// WM_DROPFILES; so are attachments, text and pictures (ReadDropContent decides which). Drop only copies what the drag carries and returns: the handlers run from the
 // thread's queue afterwards, so the source's drag loop never waits for what the program does.
 #pragma once
 
@@ -23,6 +23,25 @@
 
 namespace nesk {
 
+// What a drag or the clipboard brings, decided in this order: a link in the formats browsers
+// and the file manager have always used; files; a link only browsers on Linux or wide text
+// carry; attachments (a descriptor with contents); text; a picture.
+enum class TDropKind { Nothing, Link, Files, Attachments, Text, Picture };
+struct TDropContent {
+    TDropKind kind = TDropKind::Nothing;
+    TURLDataFormat link;
+    std::vector<std::wstring> names;
+    std::wstring text;
+    // Attachments and pictures are read when the drop is handled, from the data object itself.
+    ComPtr<IDataObject> data;
+};
+// S_OK when something was read, DV_E_CLIPFORMAT when nothing was, E_UNEXPECTED when a dropped
+// shortcut file could not be opened. `compatible` is the registry's list of link formats.
+HRESULT ReadDropContent(IDataObject* dataObject, const std::vector<TClipboardFormatKind>& compatible,
+                        TDropContent& content);
+// The formats ReadDropContent looks at beyond the link formats of the registry.
+const std::vector<TClipboardFormatKind>& FurtherDropFormats();
+
 class TDropURLTarget : public IDropTarget {
 public:
     // A link dropped; `point` is in the control's client coordinates, `effect` what the
@@ -32,6 +51,9 @@ public:
     // Ordinary files dropped, in the order the drag delivered them; `point` as above.
     using TDropFilesEvent = std::function<void(TDropURLTarget& sender, const std::vector<std::wstring>& names,
                                                TShiftState shift, POINT point)>;
+    // Attachments, text or a picture dropped; `point` as above.
+    using TDropContentEvent =
+        std::function<void(TDropURLTarget& sender, TDropContent& content, TShiftState shift, POINT point)>;
 
     // Registers `target` for OLE drops, until the target or this object goes; OLE must be
     // initialised on this thread.
@@ -49,6 +71,7 @@ public:
     const std::wstring& Title() const { return FURLFormat.Title; }
     void SetOnDrop(TDropEvent handler) { FOnDrop = std::move(handler); }
     void SetOnDropFiles(TDropFilesEvent handler) { FOnDropFiles = std::move(handler); }
+    void SetOnDropContent(TDropContentEvent handler) { FOnDropContent = std::move(handler); }
 
     // IUnknown: the owner's lifetime governs the object, not its reference count; the count
     // only tells how many references others still hold (the system's registration among them).
@@ -63,8 +86,6 @@ public:
     STDMETHODIMP Drop(IDataObject* dataObject, DWORD keyState, POINTL pt, DWORD* effect) override;
 
 private:
-    enum class Held { Nothing, Link, Files };
-
     HRESULT Enter(IDataObject* dataObject, DWORD keyState, POINTL pt, DWORD& effect);
     HRESULT Over(DWORD keyState, POINTL pt, DWORD& effect);
     DWORD DropHeld(DWORD keyState, POINTL pt, DWORD offered);
@@ -90,10 +111,7 @@ private:
 
     // A drop taken and not yet handed on.
     struct PendingDrop {
-        Held held = Held::Nothing;
-        std::string url;
-        std::wstring title;
-        std::vector<std::wstring> names;
+        TDropContent content;
         TShiftState shift = 0;
         POINT point{};
         DWORD effect = 0;
@@ -101,14 +119,14 @@ private:
 
     HWND FTarget = nullptr;
     ComPtr<IDataObject> FDataObject;  // held between DragEnter and the end of the drag
-    Held held_ = Held::Nothing;
     TDragTypes FDragTypes{dtCopy, dtLink};
     bool FEnabled = true;
-    TURLDataFormat FURLFormat;
-    std::vector<std::wstring> droppedFiles_;
+    TDropContent held_;
+    TURLDataFormat& FURLFormat = held_.link;
     std::vector<TClipboardFormatKind> compatible_;
     TDropEvent FOnDrop;
     TDropFilesEvent FOnDropFiles;
+    TDropContentEvent FOnDropContent;
     POINT FLastPoint{};
     ScrollRect FNoScrollZone;
     bool vertical_ = false, horizontal_ = false;

@@ -76,6 +76,35 @@ TEST(ItemPaths, OnlyRegularLinkFilesOfTheDataFolderAreDeleted)
         EXPECT_EQ(MayDeleteShortcutFile(c.item, kData, fake.fs), c.deleted) << c.item.size();
 }
 
+TEST(ItemPaths, OnlyRegularFilesDirectlyInOurOwnFolderAreRecycled)
+{
+    fakes::ScopedFakePlatform fake;
+    const std::wstring own = kData + L"Clippings\\";
+    fake.fs.AddFile(own + L"memo.txt", std::string("x"));
+    fake.fs.AddFile(own + L"Sub\\inner.txt", std::string("x"));
+    fake.fs.AddLink(own + L"Link.txt", false, true);
+    fake.fs.AddFile(kData + L"Nesk.lst", std::string("x"));
+    fake.fs.AddFile(L"C:\\victim\\thesis.docx", std::string("x"));
+    struct Case {
+        std::wstring item;
+        bool recycled;
+    } cases[] = {
+        {own + L"memo.txt", true},
+        {own + L"MEMO.TXT", true},
+        {own + L"gone.txt", false},
+        {own + L"Sub", false},
+        {own + L"Sub\\inner.txt", false},
+        {own + L"Link.txt", false},
+        {own + L"..\\Nesk.lst", false},
+        {own + L"x/../../../victim/thesis.docx", false},
+        {own + L"memo.txt:$DATA", false},
+        {own, false},
+        {L"C:\\victim\\thesis.docx", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MayRecycleOwnFile(c.item, own, fake.fs), c.recycled) << c.item.size();
+}
+
 TEST(ItemPaths, NamesThatCannotBePathsAreNotTakenIn)
 {
     struct Case {

@@ -39,6 +39,13 @@ TEST_F(ShortcutFiles, TitleBecomesFileName)
         {std::wstring(200, L'w'), std::wstring(128, L'w')},
         {L"", L""},
         {L"\u65E5\u672C - Browser", L"\u65E5\u672C"},
+        // Firefox's em dash and others' en dash end the page title as a hyphen does; the last
+        // of them counts.
+        {L"Example Domain \u2014 Mozilla Firefox", L"Example Domain"},
+        {L"Self-help \u2013 Browser", L"Self-help"},
+        {L"A - B \u2014 Mozilla Firefox", L"A - B"},
+        {L"A \u2014 B - Browser", L"A \u2014 B"},
+        {L"a\u2014b", L"a\u2014b"},
         // Names Windows keeps for devices.
         {L"CON", L"_CON"},
         {L"nul", L"_nul"},

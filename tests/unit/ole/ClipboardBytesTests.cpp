@@ -168,5 +168,33 @@ TEST_F(ClipboardBytes, ShellIDListArrayLayoutAndReading)
     EXPECT_FALSE(ParseCida(cut.data.get(), cut.size)) << "last list without its terminator";
 }
 
+
+// Attachments are taken item by item with their times and sizes; a block short of its count
+// gives nothing.
+TEST_F(ClipboardBytes, EveryDescriptorItemIsRead)
+{
+    for (bool wide : {false, true}) {
+        std::vector<FileDescriptorItem> items{
+            {kFdAttributes | kFdWritesTime | kFdFileSize, 0x20, 0, 0x01D9A0B0C0D0E0F0ull, 0x100000005ull, L"a.txt"},
+            {kFdAttributes, 0x10, 0, 0, 0, L"Folder"},
+            {kFdCreateTime, 0, 0x0102030405060708ull, 0, 0, L"Folder\\b.bin"},
+        };
+        Block block = FileDescriptorItemsBytes(items, wide);
+        auto read = ReadFileDescriptorItems(block.data(), block.size(), wide);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->size(), 3u);
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ((*read)[i].flags, items[i].flags);
+            EXPECT_EQ((*read)[i].attributes, items[i].attributes);
+            EXPECT_EQ((*read)[i].creationTime, items[i].creationTime);
+            EXPECT_EQ((*read)[i].lastWriteTime, items[i].lastWriteTime);
+            EXPECT_EQ((*read)[i].size, items[i].size);
+            EXPECT_EQ((*read)[i].name, items[i].name);
+        }
+        EXPECT_FALSE(ReadFileDescriptorItems(block.data(), block.size() - 1, wide));
+        EXPECT_EQ(ReadFileGroupDescriptor(block.data(), block.size(), wide)->firstName, L"a.txt");
+    }
+}
+
 }  // namespace
 }  // namespace nesk

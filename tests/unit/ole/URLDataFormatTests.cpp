@@ -214,5 +214,53 @@ TEST_F(URLDataFormatTest, LinkFormatsOfADragSource)
     EXPECT_FALSE(URLFormatBytes(K::File, link));
 }
 
+
+// What browsers on Linux hand over through Wine's bridge, and what programs offer as wide text
+// only: read after the formats above, under the same address rule.
+TEST_F(URLDataFormatTest, CarriedLinkFromMozURLAndWideText)
+{
+    struct Case {
+        const char* what;
+        std::map<K, Block> formats;
+        std::string startURL;
+        std::wstring startTitle;
+        bool read;
+        std::string url;
+        std::wstring title;
+    } cases[] = {
+        {"moz-url: address and title", {{K::MozURL, UnicodeTextBytes(L"https://example.com/a\nExample Domain")}},
+         "", L"", true, "https://example.com/a", L"Example Domain"},
+        {"moz-url without a title line", {{K::MozURL, UnicodeTextBytes(L"https://example.com/")}}, "", L"", true,
+         "https://example.com/", L""},
+        {"moz-url with CR LF and a third line", {{K::MozURL, UnicodeTextBytes(L"http://x/\r\nT\r\nmore")}}, "", L"",
+         true, "http://x/", L"T"},
+        {"moz-url's title replaces a descriptor's", {{K::MozURL, UnicodeTextBytes(L"http://y/\nPage")}}, "http://x/",
+         L"from descriptor", true, "http://x/", L"Page"},
+        {"moz-url keeps an address read before", {{K::MozURL, UnicodeTextBytes(L"http://y/\n")}}, "http://x/", L"t",
+         true, "http://x/", L"t"},
+        {"wide text that is an address", {{K::UnicodeText, UnicodeTextBytes(L"  https://example.org/p?q=1\r\n")}},
+         "", L"", true, "https://example.org/p?q=1", L""},
+        {"wide text with the scheme mark first", {{K::UnicodeText, UnicodeTextBytes(L"://x")}}, "", L"", false, "",
+         L""},
+        {"wide text that is writing", {{K::UnicodeText, UnicodeTextBytes(L"see http://x/ now")}}, "", L"", false, "",
+         L""},
+        {"wide text of two lines", {{K::UnicodeText, UnicodeTextBytes(L"http://x/\nhttp://y/")}}, "", L"", false, "",
+         L""},
+        {"moz-url before wide text", {{K::MozURL, UnicodeTextBytes(L"http://m/\nM")}, {K::UnicodeText, UnicodeTextBytes(L"http://t/")}},
+         "", L"", true, "http://m/", L"M"},
+        {"non-ASCII address percent-encoded", {{K::MozURL, UnicodeTextBytes(L"http://x/\uD55C\nK")}}, "", L"", true,
+         "http://x/%ED%95%9C", L"K"},
+        {"nothing", {}, "", L"", false, "", L""},
+    };
+    for (const auto& c : cases) {
+        FakeReader reader;
+        reader.formats = c.formats;
+        TURLDataFormat link{c.startURL, c.startTitle};
+        EXPECT_EQ(ReadCarriedLink(reader, link), c.read) << c.what;
+        EXPECT_EQ(link.URL, c.url) << c.what;
+        EXPECT_EQ(link.Title, c.title) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace nesk
