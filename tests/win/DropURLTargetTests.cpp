@@ -97,6 +97,23 @@ TEST_F(DropURLTargetTest, BrowserLinkIsReadOnEnterDroppedAndReportedBack)
     EXPECT_EQ(data.refs, 1) << "the target let go of the data object";
 }
 
+// Entering costs no more than a shortcut file needs: contents announced at 60 MB are not read.
+TEST_F(DropURLTargetTest, ContentsAnnouncedFarLargerThanAShortcutAreNotReadOnEnter)
+{
+    for (ULONGLONG claimed : {ULONGLONG{0}, ULONGLONG{60} << 20}) {
+        SCOPED_TRACE(claimed);
+        testing::TestDataObject data;
+        data.Add(ClipboardFormatId(K::UnicodeFileGroupDescriptor), FileGroupDescriptorBytes("Big.url", 0, true));
+        data.Add(ClipboardFormatId(K::FileContents), Ascii("[InternetShortcut]\r\nURL=http://example.com/big\r\n"),
+                 TYMED_ISTREAM);
+        data.At(ClipboardFormatId(K::FileContents)).claimedStreamSize = claimed;
+        DWORD effect = kAll;
+        ASSERT_EQ(target->DragEnter(&data, 0, Middle(), &effect), S_OK);
+        EXPECT_EQ(target->URL(), claimed ? "" : "http://example.com/big");
+        target->DragLeave();
+    }
+}
+
 TEST_F(DropURLTargetTest, WhatEachKindOfDragGives)
 {
     std::wstring folder = testing::TempFolder();

@@ -162,7 +162,7 @@ DWORD ValidTymeds(IDataObject* dataObject, TClipboardFormatKind format)
     return valid;
 }
 
-std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatKind format)
+std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatKind format, size_t limit)
 {
     DWORD valid = ValidTymeds(dataObject, format);
     if (!valid)
@@ -178,16 +178,16 @@ std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatK
     if (answer != S_OK)
         return std::nullopt;
     STGMEDIUM taken = owned.Release();
-    return ReadMedium(taken);
+    return ReadMedium(taken, limit);
 }
 
-std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium)
+std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium, size_t limit)
 {
     const UniqueStgMedium owned(std::exchange(medium, STGMEDIUM{}));
     if (owned.Get().tymed == TYMED_HGLOBAL)
-        return ReadGlobal(owned.Get().hGlobal);
+        return ReadGlobal(owned.Get().hGlobal, limit);
     if (owned.Get().tymed == TYMED_ISTREAM)
-        return ReadStream(owned.Get().pstm);
+        return ReadStream(owned.Get().pstm, limit);
     return std::nullopt;
 }
 

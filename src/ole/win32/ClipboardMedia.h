@@ -53,11 +53,13 @@ bool ProduceMediumOfKind(DWORD kind, const FormatBytes& bytes, STGMEDIUM* medium
 DWORD ValidTymeds(IDataObject* dataObject, TClipboardFormatKind format);
 // Fetches the format in a medium kind the data object offers and reads it; nothing when it has
 // no such format or delivery fails. An empty block is an answer, not a failure.
-std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatKind format);
+// `limit` bounds what is read: a block or stream announced larger gives nothing.
+std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatKind format,
+                                      size_t limit = kMaxMediumBytes);
 // The bytes of a medium: global memory by its real size, a stream by its announced size read
 // in transfer blocks until it stops giving bytes. Nothing for another medium kind, a block too
 // large, or a stream that used up kMaxStreamReads. The medium is always released.
-std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium);
+std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium, size_t limit = kMaxMediumBytes);
 // The same for a medium the caller keeps (IDataObject::SetData): nothing is released, a
 // stream is put back where it stood, and nothing is read beyond `limit` bytes.
 std::optional<FormatBytes> CopyMediumBytes(const STGMEDIUM& medium, size_t limit);

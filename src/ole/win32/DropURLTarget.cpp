@@ -24,7 +24,13 @@ constexpr int kMaxEnumeratedFormats = 256;
 class DataObjectReader : public IFormatReader {
 public:
     explicit DataObjectReader(IDataObject* dataObject) : dataObject_(dataObject) {}
-    std::optional<FormatBytes> Read(TClipboardFormatKind format) override { return ReadFormat(dataObject_, format); }
+    // A link's "FileContents" is a shortcut file of a few hundred bytes; read while the pointer
+    // merely enters, a source's announced 60 MB would keep the window waiting at every entry.
+    std::optional<FormatBytes> Read(TClipboardFormatKind format) override
+    {
+        return ReadFormat(dataObject_, format,
+                          format == TClipboardFormatKind::FileContents ? kMaxShortcutFileBytes : kMaxMediumBytes);
+    }
 
 private:
     IDataObject* dataObject_;
