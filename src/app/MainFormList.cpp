@@ -31,14 +31,28 @@ void TMainForm::SaveList()
 
 void TMainForm::SaveNamedList()
 {
-    if (WriteListOrRecover(MFile, RecoveryBaseName(MFile), [&] { WriteNamedListItems(MFile, items_); }))
+    const std::wstring path = MFile;
+    if (!ListFileReadable())
+        return;
+    if (WriteListOrRecover(path, RecoveryBaseName(path), [&] {
+            CatchUpBeforeSave(path, true);
+            WriteNamedListItems(path, items_);
+        })) {
+        ListWritten(path);
         AddRecent();
+    }
 }
 
 void TMainForm::WriteDefaultListFile()
 {
     const std::wstring path = DataFolder() + kDefaultListName;
-    WriteListOrRecover(path, RecoveryBaseName(std::wstring()), [&] { WriteDefaultListItems(path, items_); });
+    if (!ListFileReadable())
+        return;
+    if (WriteListOrRecover(path, RecoveryBaseName(std::wstring()), [&] {
+            CatchUpBeforeSave(path, false);
+            WriteDefaultListItems(path, items_);
+        }))
+        ListWritten(path);
 }
 
 bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstring& listName,
@@ -53,12 +67,12 @@ bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstr
         } catch (...) {
             throw failure;  // nowhere to put the items: the save fails as a whole
         }
-        AddRecentEntry(ListBoxRecent, outcome.path);
+        NoteRecent(RecentChange::Kind::Opened, outcome.path);
         if (outcome.created) {
             // The history file says where the items are even if this window never closes
             // normally; it is written again at close anyway.
             try {
-                WriteSmallFile(DataFolder() + kRecentFileName, ListBoxRecent);
+                WriteRecentFile();
             } catch (const FileError&) {
             }
         }
@@ -70,7 +84,7 @@ bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstr
     }
     std::wstring recovered = recovery_.Written(listFile);
     if (!recovered.empty())
-        RemoveRecentEntry(ListBoxRecent, recovered);
+        NoteRecent(RecentChange::Kind::Removed, recovered);
     return true;
 }
 
@@ -91,7 +105,7 @@ std::exception_ptr TMainForm::SaveOutgoingList(bool named)
 
 void TMainForm::AddRecent()
 {
-    AddRecentEntry(ListBoxRecent, MFile);
+    NoteRecent(RecentChange::Kind::Opened, MFile);
 }
 
 void TMainForm::OpenListFile(const std::wstring& path)
@@ -99,8 +113,10 @@ void TMainForm::OpenListFile(const std::wstring& path)
     // Read before anything changes: a file that another program locked since it was checked
     // leaves the window on its previous list, so no later save can write this window's items
     // into the other list's file.
+    FileStamp stamp = StampOf(path);
     std::vector<std::wstring> items = LoadNamedListItems(path);
     MakeListCurrent(path, ListWindowTitle(path), &items);
+    RememberListFile(path, stamp, items_);
     AddRecent();
 }
 
