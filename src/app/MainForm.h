@@ -255,6 +255,8 @@ private:
     // list is handed back to be reported once the command is done, instead of stopping it.
     std::exception_ptr SaveOutgoingList(bool named);
     ListRecovery recovery_;
+    // The items into the recovery list of `listFile`, which the history then names.
+    ListRecovery::Outcome RecoverItems(const std::wstring& listFile, const std::wstring& listName);
 
     // Following the list file (MainFormSync.cpp).
     std::wstring ListPath() const;  // the file the list is saved to

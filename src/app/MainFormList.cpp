@@ -63,18 +63,9 @@ bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstr
     } catch (const FileError& failure) {
         ListRecovery::Outcome outcome;
         try {
-            outcome = recovery_.Recover(listFile, listName, items_.Texts(), DataFolder(), Now());
+            outcome = RecoverItems(listFile, listName);
         } catch (...) {
             throw failure;  // nowhere to put the items: the save fails as a whole
-        }
-        NoteRecent(RecentChange::Kind::Opened, outcome.path);
-        if (outcome.created) {
-            // The history file says where the items are even if this window never closes
-            // normally; it is written again at close anyway.
-            try {
-                WriteRecentFile();
-            } catch (const FileError&) {
-            }
         }
         // The user hears of a list that cannot be written once; after that every edit is kept
         // in the recovery list without holding the window up again.
@@ -86,6 +77,27 @@ bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstr
     if (!recovered.empty())
         NoteRecent(RecentChange::Kind::Removed, recovered);
     return true;
+}
+
+ListRecovery::Outcome TMainForm::RecoverItems(const std::wstring& listFile, const std::wstring& listName)
+{
+    ListRecovery::Outcome outcome = recovery_.Recover(listFile, listName, items_.Texts(), DataFolder(), Now());
+    NoteRecent(RecentChange::Kind::Opened, outcome.path);
+    if (outcome.created) {
+        // The history file says where the items are even if this window never closes
+        // normally; it is written again at close anyway.
+        try {
+            WriteRecentFile();
+        } catch (const FileError&) {
+        }
+    }
+    return outcome;
+}
+
+void TMainForm::KeepUnreadListItems()
+{
+    if (!items_.empty())
+        RecoverItems(ListPath(), RecoveryBaseName(MFile));
 }
 
 std::exception_ptr TMainForm::SaveOutgoingList(bool named)

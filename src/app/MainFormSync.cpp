@@ -24,13 +24,6 @@ constexpr UINT_PTR kUnreadListTimer = 0x4E01;
 // before the user notices.
 constexpr UINT kUnreadListRetryMs = 1000;
 
-LocalMinute Now()
-{
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return LocalMinute{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
-}
-
 }  // namespace
 
 std::wstring TMainForm::ListPath() const
@@ -221,22 +214,6 @@ bool TMainForm::ReadUnreadList()
     }
     RebuildIcons();
     return true;
-}
-
-void TMainForm::KeepUnreadListItems()
-{
-    if (items_.empty())
-        return;
-    const std::wstring path = ListPath();
-    ListRecovery::Outcome outcome =
-        recovery_.Recover(path, RecoveryBaseName(MFile), items_.Texts(), DataFolder(), Now());
-    NoteRecent(RecentChange::Kind::Opened, outcome.path);
-    if (outcome.created) {
-        try {
-            WriteRecentFile();
-        } catch (const FileError&) {
-        }
-    }
 }
 
 // ---- the shared history: this window's changes on top of what the file holds ----

@@ -188,7 +188,15 @@ int wmain(int argc, wchar_t** argv)
     long unsettled = 0, behind = 0, inserted = 0;
     // Waits until the window shows what the list file holds: it followed the other's saves.
     auto settled = [&](HWND window, DWORD timeoutMs) {
-        return WaitFor([&] { return ListItems(window) == ReadLines(defaultList); }, timeoutMs);
+        return WaitFor(
+            [&] {
+                try {
+                    return ListItems(window) == ReadLines(defaultList);
+                } catch (const std::exception&) {
+                    return false;  // the rows changed while they were read: the window is taking in a save
+                }
+            },
+            timeoutMs);
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double, std::ratio<60>>(minutes);
     while (std::chrono::steady_clock::now() < deadline && hangs == 0 && crashes == 0) {
