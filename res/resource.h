@@ -43,4 +43,6 @@
 #define IDS_NOT_LIST_FILE 129
 #define IDS_LAUNCH_FAILED 130
 #define IDS_ERROR_CAPTION 131
-#define IDS_LAST 131
+// Added to the title while the list file is held by another program and not read yet.
+#define IDS_LIST_UNREAD 132
+#define IDS_LAST 132

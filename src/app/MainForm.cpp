@@ -180,6 +180,9 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETOBJECT: return OnGetObject(wParam, lParam);
     // Toolbar buttons and menu items: MainFormCommandTable.cpp.
     case WM_COMMAND: return OnCommand(wParam, lParam);
+    // The list file changed behind the window, or is still waited for: MainFormSync.cpp.
+    case kListFileChangedMessage: return OnListFileChanged();
+    case WM_TIMER: return OnTimer(wParam);
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
@@ -246,6 +249,7 @@ void TMainForm::FormCreate(const std::wstring& argument, bool hasArgument)
 
 void TMainForm::FormDestroy()
 {
+    listWatch_.Stop();
     fileMenu_.reset();
     recentMenu_ = recentExeMenu_ = trayMenu_ = nullptr;
     HideTrayIcon();
@@ -271,15 +275,26 @@ void TMainForm::CreateControls()
 }
 
 // Reading the list needs no window: it happens while the toolbar's pictures are drawn on
-// another thread. A list file is read once, for the check and for its items. An error is kept
-// and raised where the window met it before, so what happens then stays the same.
+// another thread. A list file is read once, for the check and for its items. A list file that
+// is there but held by another program is not read now, and never written over: the window
+// waits for it (WaitForUnreadList).
 TMainForm::StartupList TMainForm::ReadStartupList(const std::wstring& argument, bool hasArgument)
 {
     StartupList list;
     MFile.clear();
     try {
         if (hasArgument && ProbeFile(argument)) {
-            std::vector<uint8_t> bytes = Fs().ReadAll(argument);
+            list.stamp = StampOf(argument);
+            std::vector<uint8_t> bytes;
+            try {
+                bytes = Fs().ReadAll(argument);
+            } catch (const FileError&) {
+                ResetCurrentDirectory();
+                MFile = argument;
+                list.source = StartupList::Named;
+                list.unread = true;
+                return list;
+            }
             ResetCurrentDirectory();
             if (IsListFileBytes(bytes)) {
                 MFile = argument;
@@ -294,11 +309,16 @@ TMainForm::StartupList TMainForm::ReadStartupList(const std::wstring& argument, 
         return list;
     }
     if (MFile.empty() && !(hasArgument && argument == kNewListSwitch)) {
+        const std::wstring path = DataFolder() + kDefaultListName;
         try {
-            if (ProbeFile(DataFolder() + kDefaultListName)) {
-                list.items = ListItemsFromBytes(Fs().ReadAll(DataFolder() + kDefaultListName), false);
+            if (ProbeFile(path)) {
+                list.stamp = StampOf(path);
+                list.items = ListItemsFromBytes(Fs().ReadAll(path), false);
                 list.source = StartupList::Default;
             }
+        } catch (const FileError&) {
+            list.source = StartupList::Default;
+            list.unread = true;
         } catch (...) {
             list.defaultError = std::current_exception();
         }
@@ -311,21 +331,39 @@ void TMainForm::ShowStartupList(StartupList list, const std::wstring& argument, 
     if (list.error)
         std::rethrow_exception(list.error);
     MTrayIconFile = DataFolder() + kTrayIconFileName;
+    MBuffFile = DataFolder() + kBuffFileName;
     LoadSettings();
-    if (ProbeFile(MFile)) {
+    const std::wstring defaultList = DataFolder() + kDefaultListName;
+    if (list.unread) {
+        if (!MFile.empty())
+            AddRecent();
+        WaitForUnreadList();
+    } else if (ProbeFile(MFile)) {
         SetTitle(ListWindowTitle(MFile));
         SetItems(std::move(list.items));
+        RememberListFile(MFile, list.stamp, items_);
         RebuildIcons();
         AddRecent();
-    } else if (!(hasArgument && argument == kNewListSwitch) && ProbeFile(DataFolder() + kDefaultListName)) {
+    } else if (!(hasArgument && argument == kNewListSwitch) && ProbeFile(defaultList)) {
         if (list.defaultError)
             std::rethrow_exception(list.defaultError);
-        if (list.source != StartupList::Default)  // the named list went meanwhile
-            list.items = ListItemsFromBytes(Fs().ReadAll(DataFolder() + kDefaultListName), false);
+        if (list.source != StartupList::Default) {  // the named list went meanwhile
+            list.stamp = StampOf(defaultList);
+            try {
+                list.items = ListItemsFromBytes(Fs().ReadAll(defaultList), false);
+            } catch (const FileError&) {
+                MFile.clear();
+                WaitForUnreadList();
+                return;
+            }
+        }
         SetItems(std::move(list.items));
+        RememberListFile(defaultList, list.stamp, items_);
         RebuildIcons();
+    } else if (!(hasArgument && argument == kNewListSwitch)) {
+        // No default list yet: whatever another window writes there first is taken in.
+        RememberListFile(defaultList, FileStamp{}, items_);
     }
-    MBuffFile = DataFolder() + kBuffFileName;
 }
 
 void TMainForm::SetItems(ItemList items)

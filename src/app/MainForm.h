@@ -21,7 +21,10 @@
 #include "commands/win32/ShellIcons.h"
 #include "exchange/win32/QivFormDropFiles.h"
 #include "list/ItemList.h"
+#include "list/ListSync.h"
+#include "list/RecentHistory.h"
 #include "list/RecoveryList.h"
+#include "list/win32/FolderWatch.h"
 #include "ole/win32/DropFileSource.h"
 #include "ole/win32/DropURLSource.h"
 #include "ole/win32/DropURLTarget.h"
@@ -32,6 +35,9 @@
 namespace nesk {
 
 struct StoredSettings;
+
+// Posted by the watch of the list file's folder; the window looks at its list file then.
+inline constexpr UINT kListFileChangedMessage = WM_APP + 0x4E;
 
 // The command-line switch that starts a window on a new, empty list instead of the default one.
 inline constexpr wchar_t kNewListSwitch[] = L"/New";
@@ -87,6 +93,15 @@ public:
 
     // Makes a checked named list file the current list (settings, title, items, history).
     void OpenListFile(const std::wstring& path);
+
+    // ---- Following the list file (MainFormSync.cpp) ----
+    // Something in the list file's folder changed: when the list file did, what it holds now is
+    // taken in with this window's edits on top, the selection and scroll kept on their items.
+    void ListFileChanged();
+    // The list file could not be read at start-up (another program held it): it is left
+    // untouched, the title says so, and a timer tries again until it can be read.
+    bool ListUnread() const { return listUnread_; }
+    void RetryUnreadList();
 
     // Handlers reachable from outside the window procedure (and from tests): closing in
     // MainForm.cpp, the file menu in MainFormFile.cpp, the tray button in MainFormTray.cpp.
@@ -239,6 +254,9 @@ private:
     static bool IsTrayMessage(UINT message);
     LRESULT OnTrayMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    LRESULT OnTimer(WPARAM id);
+    LRESULT OnListFileChanged();
+
     void FormCreate(const std::wstring& argument, bool hasArgument);
     void CreateControls();
     void LayoutControls();
@@ -246,6 +264,8 @@ private:
     struct StartupList {
         enum Source { None, Named, Default } source = None;
         ItemList items;
+        FileStamp stamp;      // the list file's, taken before it was read
+        bool unread = false;  // the list file is there but another program holds it
         std::exception_ptr error;         // reading the named list
         std::exception_ptr defaultError;  // reading the default list
     };
@@ -263,6 +283,37 @@ private:
     // list is handed back to be reported once the command is done, instead of stopping it.
     std::exception_ptr SaveOutgoingList(bool named);
     ListRecovery recovery_;
+    // The items into the recovery list of `listFile`, which the history then names.
+    ListRecovery::Outcome RecoverItems(const std::wstring& listFile, const std::wstring& listName);
+
+    // Following the list file (MainFormSync.cpp).
+    std::wstring ListPath() const;  // the file the list is saved to
+    std::wstring PlainTitle() const;
+    static FileStamp StampOf(const std::wstring& path);
+    // `content` is what the window read from `path` (whose stamp was taken before reading).
+    void RememberListFile(const std::wstring& path, const FileStamp& stamp, const ItemList& content);
+    // Before a save to `path`: what another process wrote there since is taken in first.
+    void CatchUpBeforeSave(const std::wstring& path, bool named);
+    void ListWritten(const std::wstring& path);
+    void ShowTakenIn(TakenIn taken);
+    void WaitForUnreadList();
+    // True when the unread list file has been read now (and taken in); false while it is held.
+    bool ReadUnreadList();
+    // While the list file is unread, the items the user adds are kept in its recovery list.
+    void KeepUnreadListItems();
+    // Before a save to the list file: false while it is still unread (nothing may be written).
+    bool ListFileReadable();
+    void StopWaitingForList();
+    void FollowListFolder();
+    std::wstring basePath_;  // the file base_ came from; a save elsewhere writes as it is
+    ItemList base_;
+    FileStamp baseStamp_;
+    bool listUnread_ = false;
+    TFolderWatch listWatch_;
+    // This window's changes of the history, until they are in the history file.
+    std::vector<RecentChange> recentJournal_;
+    void NoteRecent(RecentChange::Kind kind, const std::wstring& path);
+    void WriteRecentFile();
     void CreateChrome();
     void ShowAtStart(int showCommand);
     void FormDestroy();

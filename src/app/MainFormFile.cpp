@@ -238,6 +238,9 @@ void TMainForm::PPSaveClick()
     std::wstring chosen;
     if (!ChooseListFile(hwnd_, true, MFile, &chosen))
         return;
+    // The user chose a new home for the items: a list file still waited for is no longer theirs.
+    StopWaitingForList();
+    basePath_.clear();
     MFile = chosen;
     SaveNamedList();
     SetTitle(ListWindowTitle(MFile));
@@ -253,11 +256,15 @@ void TMainForm::PPDefaultClick()
     // Read before the switch: a default list that another program holds leaves this window on
     // its named list, rather than letting the named list's items overwrite the default list.
     std::wstring defaultList = DataFolder() + kDefaultListName;
+    FileStamp stamp = StampOf(defaultList);
     if (ProbeFile(defaultList)) {
         std::vector<std::wstring> items = LoadDefaultListItems(defaultList);
         MakeListCurrent(std::wstring(), kProgramTitle, &items);
+        RememberListFile(defaultList, stamp, items_);
     } else {
+        // The named list's items become the default list's: all of them are this window's.
         MakeListCurrent(std::wstring(), kProgramTitle, nullptr);
+        RememberListFile(defaultList, stamp, ItemList());
     }
     if (outgoingFailure)
         std::rethrow_exception(outgoingFailure);

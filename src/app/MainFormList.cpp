@@ -31,14 +31,28 @@ void TMainForm::SaveList()
 
 void TMainForm::SaveNamedList()
 {
-    if (WriteListOrRecover(MFile, RecoveryBaseName(MFile), [&] { WriteNamedListItems(MFile, items_); }))
+    const std::wstring path = MFile;
+    if (!ListFileReadable())
+        return;
+    if (WriteListOrRecover(path, RecoveryBaseName(path), [&] {
+            CatchUpBeforeSave(path, true);
+            WriteNamedListItems(path, items_);
+        })) {
+        ListWritten(path);
         AddRecent();
+    }
 }
 
 void TMainForm::WriteDefaultListFile()
 {
     const std::wstring path = DataFolder() + kDefaultListName;
-    WriteListOrRecover(path, RecoveryBaseName(std::wstring()), [&] { WriteDefaultListItems(path, items_); });
+    if (!ListFileReadable())
+        return;
+    if (WriteListOrRecover(path, RecoveryBaseName(std::wstring()), [&] {
+            CatchUpBeforeSave(path, false);
+            WriteDefaultListItems(path, items_);
+        }))
+        ListWritten(path);
 }
 
 bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstring& listName,
@@ -49,18 +63,9 @@ bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstr
     } catch (const FileError& failure) {
         ListRecovery::Outcome outcome;
         try {
-            outcome = recovery_.Recover(listFile, listName, items_.Texts(), DataFolder(), Now());
+            outcome = RecoverItems(listFile, listName);
         } catch (...) {
             throw failure;  // nowhere to put the items: the save fails as a whole
-        }
-        AddRecentEntry(ListBoxRecent, outcome.path);
-        if (outcome.created) {
-            // The history file says where the items are even if this window never closes
-            // normally; it is written again at close anyway.
-            try {
-                WriteSmallFile(DataFolder() + kRecentFileName, ListBoxRecent);
-            } catch (const FileError&) {
-            }
         }
         // The user hears of a list that cannot be written once; after that every edit is kept
         // in the recovery list without holding the window up again.
@@ -70,8 +75,29 @@ bool TMainForm::WriteListOrRecover(const std::wstring& listFile, const std::wstr
     }
     std::wstring recovered = recovery_.Written(listFile);
     if (!recovered.empty())
-        RemoveRecentEntry(ListBoxRecent, recovered);
+        NoteRecent(RecentChange::Kind::Removed, recovered);
     return true;
+}
+
+ListRecovery::Outcome TMainForm::RecoverItems(const std::wstring& listFile, const std::wstring& listName)
+{
+    ListRecovery::Outcome outcome = recovery_.Recover(listFile, listName, items_.Texts(), DataFolder(), Now());
+    NoteRecent(RecentChange::Kind::Opened, outcome.path);
+    if (outcome.created) {
+        // The history file says where the items are even if this window never closes
+        // normally; it is written again at close anyway.
+        try {
+            WriteRecentFile();
+        } catch (const FileError&) {
+        }
+    }
+    return outcome;
+}
+
+void TMainForm::KeepUnreadListItems()
+{
+    if (!items_.empty())
+        RecoverItems(ListPath(), RecoveryBaseName(MFile));
 }
 
 std::exception_ptr TMainForm::SaveOutgoingList(bool named)
@@ -91,7 +117,7 @@ std::exception_ptr TMainForm::SaveOutgoingList(bool named)
 
 void TMainForm::AddRecent()
 {
-    AddRecentEntry(ListBoxRecent, MFile);
+    NoteRecent(RecentChange::Kind::Opened, MFile);
 }
 
 void TMainForm::OpenListFile(const std::wstring& path)
@@ -99,8 +125,10 @@ void TMainForm::OpenListFile(const std::wstring& path)
     // Read before anything changes: a file that another program locked since it was checked
     // leaves the window on its previous list, so no later save can write this window's items
     // into the other list's file.
+    FileStamp stamp = StampOf(path);
     std::vector<std::wstring> items = LoadNamedListItems(path);
     MakeListCurrent(path, ListWindowTitle(path), &items);
+    RememberListFile(path, stamp, items_);
     AddRecent();
 }
 

@@ -85,12 +85,14 @@ void TMainForm::LoadRecent()
     std::wstring recentFile = DataFolder() + kRecentFileName;
     if (ProbeFile(recentFile)) {
         try {
-            ListBoxRecent = ReadSmallFile(recentFile);
+            // What the other windows wrote, with this window's changes not yet in the file.
+            ListBoxRecent = MergeRecentChanges(ReadSmallFile(recentFile), recentJournal_);
         } catch (const FileError&) {
             // Another window is writing it: the history in memory serves until the next load.
         }
     }
-    PruneRecent(ListBoxRecent);
+    for (RecentChange& change : PruneRecentChanges(ListBoxRecent))
+        recentJournal_.push_back(std::move(change));
 }
 
 void TMainForm::SaveSettings()
@@ -116,7 +118,7 @@ void TMainForm::SaveSettings()
     WriteStoredSettings(ini, place.section, settings);
     ini.Save(path);
 
-    WriteSmallFile(DataFolder() + kRecentFileName, ListBoxRecent);
+    WriteRecentFile();
 }
 
 bool TMainForm::IsMaximized() const

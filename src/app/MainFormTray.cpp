@@ -9,6 +9,7 @@
 #include "app/DataFolder.h"
 #include "chrome/CommandIds.h"
 #include "chrome/TrayIconFile.h"
+#include "list/SharedFile.h"
 #include "chrome/win32/Pictures.h"
 #include "list/TextFile.h"
 #include "platform/FileSystem.h"
@@ -55,8 +56,11 @@ void TMainForm::PPTrayIconClick(int tag)
     if (fileMenu_)
         MarkTrayPicture(fileMenu_.get(), picture);
     SetTrayPicture(picture);
-    StoreTrayPicture(ListBoxTrayIcon, TrayListKey(MFile, ProbeFile(MFile), DataFolder()), picture);
-    WriteSmallFile(MTrayIconFile, ListBoxTrayIcon);
+    // This window's one choice on top of what the other windows chose meanwhile.
+    const std::wstring key = TrayListKey(MFile, ProbeFile(MFile), DataFolder());
+    ListBoxTrayIcon = UpdateSmallFile(MTrayIconFile, [&](std::vector<std::wstring>& lines) {
+        StoreTrayPicture(lines, key, picture);
+    });
 }
 
 void TMainForm::MarkTrayPicture(HMENU menu, int picture)

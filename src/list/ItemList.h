@@ -38,6 +38,8 @@ public:
     void TextInto(size_t row, std::wstring& text) const;
     std::vector<std::wstring> Texts() const;
     bool operator==(const std::vector<std::wstring>& texts) const;
+    // The same texts in the same order (the encoding of a text is unique).
+    bool operator==(const ItemList& other) const { return ends_ == other.ends_ && bytes_ == other.bytes_; }
 
     void Assign(const std::vector<std::wstring>& texts);
     // Adds one text at the end (room is the caller's business: see Reserve).

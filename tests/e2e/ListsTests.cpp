@@ -246,5 +246,51 @@ TEST_F(Lists, StartInTheTrayShowsNoWindowUntilTheIconIsClicked)
     EXPECT_NE(ReadBytes(DataFolder() + L"Nesk.ini").find("Min=1\r\n"), std::string::npos);
 }
 
+// Two windows on the default list, each taking a file dropped on it in turn, as a user drags
+// from the file manager: neither drop is lost, in the list file or in either window.
+TEST_F(Lists, TwoWindowsOnOneListEachDroppingAFileKeepBothFiles)
+{
+    const std::wstring folder = TempFolder();
+    WriteBytes(folder + L"first.txt", "1");
+    WriteBytes(folder + L"second.txt", "2");
+    WriteLines(DefaultList(), {L"C:\\kept"});
+    NeskProcess one;
+    HWND first = one.MainWindow();
+    NeskProcess two;
+    HWND second = two.MainWindow();
+    // Both stand where the default list's settings put them: side by side instead.
+    RECT frame;
+    GetWindowRect(first, &frame);
+    const int width = frame.right - frame.left;
+    ASSERT_TRUE(SetWindowPos(first, HWND_TOP, 0, 40, width, 300, SWP_NOACTIVATE));
+    ASSERT_TRUE(SetWindowPos(second, HWND_TOP, width + 20, 40, width, 300, SWP_NOACTIVATE));
+
+    struct Turn {
+        HWND window;
+        std::wstring file;
+    } turns[] = {{first, folder + L"first.txt"}, {second, folder + L"second.txt"}};
+    size_t expected = 1;
+    for (const auto& turn : turns) {
+        POINT below = ListRowPoint(turn.window, 3);  // below the last row: at the end
+        ASSERT_TRUE(SetCursorPos(below.x, below.y));
+        DropResult result = Drop(below, {turn.file});
+        ASSERT_EQ(result.status, 0) << result.message;
+        ++expected;
+        ASSERT_TRUE(WaitFor([&] { return ReadLines(DefaultList()).size() == expected; }))
+            << "the list file holds " << ReadLines(DefaultList()).size() << " items";
+    }
+    const Lines onDisk = ReadLines(DefaultList());
+    ASSERT_EQ(onDisk.size(), 3u);
+    EXPECT_EQ(onDisk[0], L"C:\\kept");
+    EXPECT_NE(onDisk[1].find(L"first.txt"), std::wstring::npos) << Utf8(onDisk[1]);
+    EXPECT_NE(onDisk[2].find(L"second.txt"), std::wstring::npos) << Utf8(onDisk[2]);
+    // The window that dropped first takes in the second drop by itself.
+    EXPECT_TRUE(WaitFor([&] { return ListItems(first) == onDisk; })) << "the first window did not follow its file";
+    EXPECT_EQ(ListItems(second), onDisk);
+    EXPECT_TRUE(one.Close());
+    EXPECT_TRUE(two.Close());
+    EXPECT_EQ(ReadLines(DefaultList()), onDisk) << "closing either window loses nothing";
+}
+
 }  // namespace
 }  // namespace nesk::e2e

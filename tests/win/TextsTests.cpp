@@ -50,6 +50,7 @@ const std::map<TextId, std::wstring> kJapanese = {
     {IDS_NOT_LIST_FILE, L"%1は\r\nNeskファイルではありません。"},
     {IDS_LAUNCH_FAILED, L"起動できません"},
     {IDS_ERROR_CAPTION, L"Nesk - エラー"},
+    {IDS_LIST_UNREAD, L" (ファイルの読み込みを待っています)"},
 };
 
 bool HasJapaneseCharacters(const std::wstring& text)

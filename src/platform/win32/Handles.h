@@ -18,6 +18,9 @@ struct HandleCloser {
 struct FindCloser {
     void operator()(HANDLE handle) const { FindClose(handle); }
 };
+struct ChangeNotificationCloser {
+    void operator()(HANDLE handle) const { FindCloseChangeNotification(handle); }
+};
 struct MenuDestroyer {
     void operator()(HMENU menu) const { DestroyMenu(menu); }
 };
@@ -59,6 +62,7 @@ using UniqueOf = std::unique_ptr<std::remove_pointer_t<Handle>, Deleter>;
 
 using UniqueHandle = UniqueOf<HANDLE, HandleCloser>;
 using UniqueFindHandle = UniqueOf<HANDLE, FindCloser>;
+using UniqueChangeNotification = UniqueOf<HANDLE, ChangeNotificationCloser>;
 using UniqueHmenu = UniqueOf<HMENU, MenuDestroyer>;
 using UniqueHicon = UniqueOf<HICON, IconDestroyer>;
 using UniqueGdiObject = UniqueOf<HGDIOBJ, GdiObjectDeleter>;
