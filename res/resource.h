@@ -43,4 +43,7 @@
 #define IDS_NOT_LIST_FILE 129
 #define IDS_LAUNCH_FAILED 130
 #define IDS_ERROR_CAPTION 131
-#define IDS_LAST 131
+// The file menu's switches that keep the window at hand.
+#define IDS_PP_EDGESTRIP 132
+#define IDS_PP_STARTUP 133
+#define IDS_LAST 133

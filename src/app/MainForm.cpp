@@ -69,6 +69,7 @@ TMainForm* TMainForm::Create(const std::wstring& argument, bool hasArgument, int
     // A file of the data folder held by another program at this moment goes to the
     // program-wide handler, as anywhere else; the window still comes up.
     Guarded([&] { form->FormCreate(argument, hasArgument); });
+    Guarded([&] { form->CreateAtHand(); });
     form->ShowAtStart(showCommand);
     return form;
 }
@@ -179,6 +180,8 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NOTIFY: return OnNotify(wParam, lParam);
     // Toolbar buttons and menu items: MainFormCommandTable.cpp.
     case WM_COMMAND: return OnCommand(wParam, lParam);
+    // The global hotkey: MainFormAtHand.cpp.
+    case WM_HOTKEY: return OnHotkey(wParam);
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
@@ -245,6 +248,7 @@ void TMainForm::FormCreate(const std::wstring& argument, bool hasArgument)
 
 void TMainForm::FormDestroy()
 {
+    DestroyAtHand();
     fileMenu_.reset();
     recentMenu_ = recentExeMenu_ = trayMenu_ = nullptr;
     HideTrayIcon();

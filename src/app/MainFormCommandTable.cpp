@@ -38,6 +38,8 @@ constexpr Command kCommands[] = {
     {ID_PPOPENDEFAULT, &TMainForm::PPOpenDefaultClick},
     {ID_PPNEW, &TMainForm::PPNewClick},
     {ID_PPMIN, &TMainForm::PPMinClick},
+    {ID_PPEDGESTRIP, &TMainForm::PPEdgeStripClick},
+    {ID_PPSTARTUP, &TMainForm::PPStartupClick},
 };
 
 // Menu items that come in numbered families; the handler tells them apart by their tag.
