@@ -45,4 +45,7 @@
 #define IDS_ERROR_CAPTION 131
 // Added to the title while the list file is held by another program and not read yet.
 #define IDS_LIST_UNREAD 132
-#define IDS_LAST 132
+// The file menu's switches that keep the window at hand.
+#define IDS_PP_EDGESTRIP 133
+#define IDS_PP_STARTUP 134
+#define IDS_LAST 134

@@ -69,6 +69,7 @@ TMainForm* TMainForm::Create(const std::wstring& argument, bool hasArgument, int
     // A file of the data folder held by another program at this moment goes to the
     // program-wide handler, as anywhere else; the window still comes up.
     Guarded([&] { form->FormCreate(argument, hasArgument); });
+    Guarded([&] { form->CreateAtHand(); });
     form->ShowAtStart(showCommand);
     return form;
 }
@@ -183,6 +184,8 @@ LRESULT TMainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     // The list file changed behind the window, or is still waited for: MainFormSync.cpp.
     case kListFileChangedMessage: return OnListFileChanged();
     case WM_TIMER: return OnTimer(wParam);
+    // The global hotkey: MainFormAtHand.cpp.
+    case WM_HOTKEY: return OnHotkey(wParam);
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
@@ -250,6 +253,7 @@ void TMainForm::FormCreate(const std::wstring& argument, bool hasArgument)
 void TMainForm::FormDestroy()
 {
     listWatch_.Stop();
+    DestroyAtHand();
     fileMenu_.reset();
     recentMenu_ = recentExeMenu_ = trayMenu_ = nullptr;
     HideTrayIcon();

@@ -16,6 +16,8 @@
 #include "app/ListView.h"
 #include "chrome/win32/WindowPlacement.h"
 #include "chrome/win32/DarkMenu.h"
+#include "chrome/win32/EdgeStrip.h"
+#include "chrome/win32/GlobalHotkey.h"
 #include "chrome/win32/TitleBar.h"
 #include "commands/TypeToFind.h"
 #include "commands/win32/ShellIcons.h"
@@ -419,6 +421,39 @@ private:
     bool maximizeWhenShown_ = false;
     bool startInTray_ = false;  // the menu's check until the file menu is built
     TDragSnapping dragSnapping_;
+
+    // Keeping the window at hand: the global hotkey, the drag strip at the screen's right
+    // edge while the window is in the tray, and the start with Windows (MainFormAtHand.cpp).
+public:
+    void PPEdgeStripClick();
+    void PPStartupClick();
+    const GlobalHotkey* AtHandHotkey() const { return hotkey_.get(); }
+    const EdgeStrip* AtHandStrip() const { return edgeStrip_.get(); }
+    bool EdgeStripChecked() const;
+    bool StartupChecked() const;
+    static constexpr int kHotkeyId = 1;
+
+private:
+    void CreateAtHand();
+    void DestroyAtHand();
+    void AppendAtHandItems(HMENU menu);
+    void UpdateAtHandItems(HMENU menu);
+    LRESULT OnHotkey(WPARAM id);
+    void CreateEdgeStrip();
+    void EnteredTray();  // the window went into the tray
+    void LeftTray();     // and came out of it, by any means
+    void StripDragEntered();
+    void StripDropped(IDataObject* data, DWORD keyState, DWORD& effect);
+    void StripDragEnded();
+    void StayOut();
+    std::unique_ptr<GlobalHotkey> hotkey_;
+    UniqueHandle hotkeyClaim_;  // the session's claim that the first window holds the key
+    std::unique_ptr<EdgeStrip> edgeStrip_;
+    bool outByStrip_ = false;         // shown beside the edge by a drag that is still going on
+    bool droppedSinceStrip_ = false;  // the list took a drop since that drag came onto the strip
+    // Where the hotkey took the window from, so that pressing it again puts it back there.
+    enum class HotkeyOrigin { None, Tray, Minimized, Behind } hotkeyOrigin_ = HotkeyOrigin::None;
+    HWND hotkeyPrevious_ = nullptr;  // the window in front when the key brought ours from behind
 };
 
 }  // namespace nesk

@@ -45,6 +45,8 @@ constexpr Command kCommands[] = {
     {ID_COPYTEXTS, &TMainForm::CopyTextsClick},
     {ID_REREADICONS, &TMainForm::RereadIconsClick},
     {ID_FINDNEXT, &TMainForm::FindNextClick},
+    {ID_PPEDGESTRIP, &TMainForm::PPEdgeStripClick},
+    {ID_PPSTARTUP, &TMainForm::PPStartupClick},
 };
 
 // Menu items that come in numbered families; the handler tells them apart by their tag.

@@ -74,6 +74,7 @@ void TMainForm::CreateDropTarget()
 
 void TMainForm::QivFormDropFilesDropFiles(const std::vector<std::wstring>& names, POINT point, TShiftState)
 {
+    droppedSinceStrip_ = true;  // a drag that opened the window from the edge landed here
     DropPlan plan = PlanDrop(NamesToTakeIn(names), DropFileSource->Files(), listView_.RowAt(point), items_.size());
     switch (plan.step) {
     case DropPlan::Step::Ignore:
@@ -107,6 +108,7 @@ void TMainForm::OpenDroppedListFile(const std::wstring& path)
 
 void TMainForm::DropURLTargetDrop(const std::string& url, const std::wstring& title, TShiftState, POINT point)
 {
+    droppedSinceStrip_ = true;
     ListBoxURL.clear();
     if (url == DropURLSource->URL())
         return;  // our own link drag come back

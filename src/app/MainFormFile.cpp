@@ -131,6 +131,7 @@ void TMainForm::BuildFileMenu()
     CheckMenuItem(menu, ID_PPMIN, MF_BYCOMMAND | (startInTray_ ? MF_CHECKED : MF_UNCHECKED));
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trayMenu_), Text(IDS_PP_TRAYICON).c_str());
+    AppendAtHandItems(menu);  // last: every item above keeps its place
 
     for (int i = 0; i < kTrayPictureCount; ++i) {
         trayMenuBitmaps_[i].reset(CreateTrayMenuBitmap(i, Px(32)));
@@ -174,6 +175,7 @@ void TMainForm::PPFilePopup()
         AppendMenuW(recentMenu_, MF_STRING, ID_PPRECENT0 + i, caption.c_str());
         AppendMenuW(recentExeMenu_, MF_STRING, ID_PPRECENT0 + kRecentShown + i, caption.c_str());
     }
+    UpdateAtHandItems(menu);
     darkMenu_.Apply(menu, dpi_);
 }
 

@@ -132,8 +132,10 @@ void TMainForm::ShowAtStart(int showCommand)
     if (PPMinChecked()) {
         ShowTrayIcon();
         // Without a notification area there would be no way back to a hidden window.
-        if (trayIconVisible_)
+        if (trayIconVisible_) {
+            EnteredTray();
             return;
+        }
     }
     if (maximizeWhenShown_ && (showCommand == SW_SHOWNORMAL || showCommand == SW_SHOW || showCommand == SW_SHOWDEFAULT)) {
         maximizeWhenShown_ = false;
@@ -146,14 +148,17 @@ void TMainForm::ShowAtStart(int showCommand)
 void TMainForm::TitleBarPanelCustomButtons0Click()
 {
     ShowTrayIcon();
-    if (trayIconVisible_)
+    if (trayIconVisible_) {
         ShowWindow(hwnd_, SW_HIDE);
+        EnteredTray();
+    }
 }
 
 void TMainForm::TrayIconClick()
 {
     ShowFromHidden();
     HideTrayIcon();
+    LeftTray();
 }
 
 bool TMainForm::IsTrayMessage(UINT message)

@@ -35,6 +35,8 @@ enum CommandId : int {
     ID_PPOPENDEFAULT,
     ID_PPNEW,
     ID_PPMIN,
+    ID_PPEDGESTRIP,
+    ID_PPSTARTUP,
     ID_PPRECENT0 = 1200,  // 20 items: 0-9 this window, 10-19 a new window
     ID_PPTRAYICON0 = 1300,  // 4 items
 };

@@ -122,8 +122,9 @@ TEST_F(MainFormTest, FileMenuHoldsItsItemsInOrder)
     HMENU menu = main.FileMenu();
     EXPECT_EQ(MenuTexts(menu), (Lines{L"開く", L"保存", L"デフォルトを開く", L"履歴", L"", L"別ウィンドウで開く",
                                       L"デフォルトを開く", L"新規作成", L"履歴を開く", L"", L"起動時タスクトレイに最小化",
-                                      L"", L"トレイアイコン"}));
-    for (int separator : {4, 9, 11})
+                                      L"", L"トレイアイコン", L"", L"ドラッグ中は画面の右端から表示",
+                                      L"Windows の起動時に開く"}));
+    for (int separator : {4, 9, 11, 13})
         EXPECT_TRUE(GetMenuState(menu, separator, MF_BYPOSITION) & MF_SEPARATOR);
     for (int submenu : {3, 8, 12})
         EXPECT_NE(GetSubMenu(menu, submenu), nullptr);
@@ -165,14 +166,14 @@ TEST_F(MainFormTest, FileButtonOpensTheMenuBelowTheButton)
         // Right of the button face, below it and the title bar.
         EXPECT_EQ(watch.Rect().left, window.left + button.right);
         EXPECT_EQ(watch.Rect().top, window.top + button.bottom + main.TitleBarPanelHeight());
-        EXPECT_EQ(watch.Items(), 13);
+        EXPECT_EQ(watch.Items(), 16);
     }
     {
         PopupMenuWatch watch;
         main.TBFileArrowClick();
         watch.Wait();
         ASSERT_TRUE(watch.Seen());
-        EXPECT_EQ(watch.Items(), 13);
+        EXPECT_EQ(watch.Items(), 16);
     }
 }
 

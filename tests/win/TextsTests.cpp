@@ -51,6 +51,8 @@ const std::map<TextId, std::wstring> kJapanese = {
     {IDS_LAUNCH_FAILED, L"起動できません"},
     {IDS_ERROR_CAPTION, L"Nesk - エラー"},
     {IDS_LIST_UNREAD, L" (ファイルの読み込みを待っています)"},
+    {IDS_PP_EDGESTRIP, L"ドラッグ中は画面の右端から表示"},
+    {IDS_PP_STARTUP, L"Windows の起動時に開く"},
 };
 
 bool HasJapaneseCharacters(const std::wstring& text)
@@ -164,7 +166,8 @@ TEST_F(EnglishWindow, FileMenuAndHintsAreEnglish)
         texts.push_back(MenuText(menu, i));
     EXPECT_EQ(texts, (Lines{L"Open...", L"Save As...", L"Open the default list", L"Recent lists", L"",
                             L"Open in a new window...", L"Open the default list in a new window", L"New window",
-                            L"Recent lists in new windows", L"", L"Start minimized to the tray", L"", L"Tray icon"}));
+                            L"Recent lists in new windows", L"", L"Start minimized to the tray", L"", L"Tray icon", L"",
+                            L"Show from the right screen edge while dragging", L"Open when Windows starts"}));
 
     HWND tips = reinterpret_cast<HWND>(SendMessageW(main.ToolBar(), TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(tips, nullptr);
