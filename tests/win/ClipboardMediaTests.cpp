@@ -141,6 +141,8 @@ TEST_F(ClipboardMedia, AStreamThatGivesLittlePerReadIsGivenUp)
     medium.pstm = stream;
     EXPECT_FALSE(ReadMedium(medium));
     EXPECT_LE(stream->reads, 10000) << "the reads are bounded, not only the size";
+    // Each read of a trickle may be as slow as the source likes: only a handful are made.
+    EXPECT_LE(stream->reads, kMaxLittleReads + 1);
     stream->Release();
 }
 

@@ -40,21 +40,30 @@ std::optional<FormatBytes> ReadGlobal(HGLOBAL block, size_t limit = kMaxMediumBy
     return FormatBytes(locked.Get(), locked.Get() + size);
 }
 
+// What a stream may still cost: reads in all, and reads that gave little.
+struct ReadBudget {
+    int reads = kMaxStreamReads;
+    int littleReads = kMaxLittleReads;
+};
+
 // Up to `wanted` bytes from the stream's position on; stops when a read gives nothing. False
-// when the stream used up `readsLeft` first: a source that hands out a byte at a time could
+// when the stream used up its budget first: a source that hands out a byte at a time could
 // otherwise keep the window busy for as long as it likes.
-bool ReadStreamBytes(IStream* stream, uint64_t wanted, FormatBytes& out, int& readsLeft)
+bool ReadStreamBytes(IStream* stream, uint64_t wanted, FormatBytes& out, ReadBudget& budget)
 {
     std::vector<uint8_t> transfer(static_cast<size_t>(std::min<uint64_t>(wanted, kStreamTransferBlock)));
     while (out.size() < wanted) {
-        if (readsLeft-- <= 0)
+        if (budget.reads-- <= 0)
             return false;
         ULONG ask = static_cast<ULONG>(std::min<uint64_t>(wanted - out.size(), transfer.size()));
         ULONG got = 0;
         HRESULT hr = stream->Read(transfer.data(), ask, &got);
         if (FAILED(hr) || got == 0)
             break;
-        out.insert(out.end(), transfer.begin(), transfer.begin() + std::min(got, ask));
+        got = std::min(got, ask);
+        out.insert(out.end(), transfer.begin(), transfer.begin() + got);
+        if (got < ask && got < kLittleRead && out.size() < wanted && budget.littleReads-- <= 0)
+            return false;
     }
     return true;
 }
@@ -68,14 +77,14 @@ std::optional<FormatBytes> ReadStream(IStream* stream, size_t limit = kMaxMedium
     if (size > limit)
         return std::nullopt;
     FormatBytes bytes;
-    int readsLeft = kMaxStreamReads;
-    if (!ReadStreamBytes(stream, size, bytes, readsLeft))
+    ReadBudget budget;
+    if (!ReadStreamBytes(stream, size, bytes, budget))
         return std::nullopt;
     if (bytes.empty() && size > 0) {
         // Some sources hand over a stream left at the end of what they wrote: take it from the start.
         LARGE_INTEGER start{};
         if (SUCCEEDED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) &&
-            !ReadStreamBytes(stream, size, bytes, readsLeft))
+            !ReadStreamBytes(stream, size, bytes, budget))
             return std::nullopt;
     }
     return bytes;

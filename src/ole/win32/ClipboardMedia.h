@@ -27,6 +27,11 @@ constexpr size_t kMaxMediumBytes = 64u << 20;
 // Reads of one stream, enough for the largest medium in blocks of a sixteenth of a transfer
 // block; a stream that needs more gives too little per read and is given up.
 constexpr int kMaxStreamReads = 1024;
+// Reads that give fewer than kLittleRead bytes where more were asked: an honest stream gives
+// that little only now and then (at its end, from a pipe); one that keeps doing it is handing
+// out a trickle, each read as slow as it likes, and is given up after this many.
+constexpr int kMaxLittleReads = 16;
+constexpr unsigned long kLittleRead = 4096;
 
 // CF_TEXT and CF_HDROP as they are; a named format is registered the first time it is asked
 // for and keeps its number for the life of the process.
@@ -58,7 +63,8 @@ std::optional<FormatBytes> ReadFormat(IDataObject* dataObject, TClipboardFormatK
                                       size_t limit = kMaxMediumBytes);
 // The bytes of a medium: global memory by its real size, a stream by its announced size read
 // in transfer blocks until it stops giving bytes. Nothing for another medium kind, a block too
-// large, or a stream that used up kMaxStreamReads. The medium is always released.
+// large, or a stream that used up kMaxStreamReads or kMaxLittleReads. The medium is always
+// released.
 std::optional<FormatBytes> ReadMedium(STGMEDIUM& medium, size_t limit = kMaxMediumBytes);
 // The same for a medium the caller keeps (IDataObject::SetData): nothing is released, a
 // stream is put back where it stood, and nothing is read beyond `limit` bytes.
