@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleReading.h"
 #include "chrome/CommandIds.h"
 #include "chrome/win32/Accessibility.h"
 #include "chrome/win32/Toolbar.h"
@@ -17,44 +18,6 @@
 
 namespace nesk::testing {
 namespace {
-
-VARIANT Child(long id)
-{
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
-
-std::wstring NameOf(IAccessible* object, long id)
-{
-    BSTR name = nullptr;
-    if (object->get_accName(Child(id), &name) != S_OK || !name)
-        return L"(none)";
-    std::wstring text(name, SysStringLen(name));
-    SysFreeString(name);
-    return text;
-}
-
-long Answered(HRESULT result, const VARIANT& value)
-{
-    return result == S_OK && value.vt == VT_I4 ? value.lVal : -1;
-}
-
-long RoleOf(IAccessible* object, long id)
-{
-    VARIANT value;
-    VariantInit(&value);
-    return Answered(object->get_accRole(Child(id), &value), value);
-}
-
-long StateOf(IAccessible* object, long id)
-{
-    VARIANT value;
-    VariantInit(&value);
-    return Answered(object->get_accState(Child(id), &value), value);
-}
 
 ComPtr<IAccessible> ClientObjectOf(HWND window)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AccessibleReading.h"
 #include "MainFormTestSupport.h"
 #include "chrome/win32/Texts.h"
 #include "chrome/win32/Theme.h"
@@ -15,50 +16,6 @@
 
 namespace nesk::testing {
 namespace {
-
-VARIANT Child(long id)
-{
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
-
-std::wstring NameOf(IAccessible* object, long id)
-{
-    BSTR name = nullptr;
-    if (object->get_accName(Child(id), &name) != S_OK || !name)
-        return L"(none)";
-    std::wstring text(name, SysStringLen(name));
-    SysFreeString(name);
-    return text;
-}
-
-long IntOf(HRESULT result, const VARIANT& value)
-{
-    return result == S_OK && value.vt == VT_I4 ? value.lVal : -1;
-}
-
-long RoleOf(IAccessible* object, long id)
-{
-    VARIANT value;
-    VariantInit(&value);
-    return IntOf(object->get_accRole(Child(id), &value), value);
-}
-
-long StateOf(IAccessible* object, long id)
-{
-    VARIANT value;
-    VariantInit(&value);
-    return IntOf(object->get_accState(Child(id), &value), value);
-}
-
-long ChildCount(IAccessible* object)
-{
-    long count = -1;
-    return object->get_accChildCount(&count) == S_OK ? count : -1;
-}
 
 // Every pixel of the window's client area as the window paints it into a bitmap of ours that
 // holds `background` before.
